@@ -1,0 +1,117 @@
+// The export: a click on the export picture writes every frame as a bitmap
+// and the composite strip of all frames side by side.
+#include <QImage>
+
+#include "Application.h"
+#include "ByteRules.h"
+#include "Errors.h"
+#include "Geometry.h"
+#include "ResumeNext.h"
+#include "Gif.h"
+#include "Shell.h"
+
+namespace {
+
+// Clears a flag on every way out of a scope.
+class FlagUp {
+ public:
+  explicit FlagUp(bool& flag) : flag_(flag) { flag_ = true; }
+  ~FlagUp() { flag_ = false; }
+  FlagUp(const FlagUp&) = delete;
+  FlagUp& operator=(const FlagUp&) = delete;
+
+ private:
+  bool& flag_;
+};
+
+std::string CompositeTooLarge(std::int64_t width, std::int64_t height) {
+  return "L'image composite (" + std::to_string(width) + " × " + std::to_string(height) +
+         " pixels) serait trop grande : les vues ont été enregistrées, mais pas l'image composite.";
+}
+
+}  // namespace
+
+void Gif::Image4_Click() {
+  if (exportRunning_) return;  // a click during an export starts no second one inside it
+  if (!filSource->FileName().empty()) {
+    FlagUp running(exportRunning_);
+    platform::ReportFailures([this] { ExportChosenFile(); });
+  }
+  LabTTT->SetVisible(false);
+  if (previewWaitsForExport_) {
+    previewWaitsForExport_ = false;
+    platform::ResumeNext([this] { EnterPreviewLoop(); });
+  }
+}
+
+void Gif::ExportChosenFile() {
+  MaxFrameHeight = 0;
+  MaxFrameWidth = 0;
+  picTmp[0]->SetBackColor(picCouleur->BackColor());
+  picGif[0]->SetBackColor(picCouleur->BackColor());
+  platform::SetScreenMousePointer(platform::kPointerHourglass);
+  const std::string path = Fi;
+  const std::string fileName = filSource->FileName();
+  const std::int32_t noPreview = 0;
+  compositeRefusal_.clear();
+
+  std::string pathCopy = path;
+  std::string nameCopy = fileName;
+  WalkGifFrames(pathCopy, true, frames::FolderWithSeparator(dirDest->Path()), false, noPreview, nameCopy);
+
+  pathCopy = path;
+  nameCopy = fileName;
+  WalkGifFrames(pathCopy, false, frames::FolderWithSeparator(dirDest->Path()), false, noPreview, nameCopy);
+
+  platform::ShellExecuteA(this, "open", Fi4, "", platform::ProgramFolder(), platform::kShowNormal);
+  platform::SetScreenMousePointer(platform::kPointerDefault);
+}
+
+void Gif::MeasureStep() {
+  const float width = picTmp[0]->Width();
+  if (width > static_cast<float>(MaxFrameWidth)) MaxFrameWidth = static_cast<std::int32_t>(std::lround(width));
+  const float height = picTmp[0]->Height();
+  if (height > static_cast<float>(MaxFrameHeight)) MaxFrameHeight = static_cast<std::int32_t>(std::lround(height));
+}
+
+void Gif::ExportStep(std::int32_t FrameIndex, std::int32_t FrameLeft, std::int32_t FrameTop, const std::string& baseName) {
+  const QImage frame = picTmp[0]->Image();
+  platform::SaveBitmap(frame, frames::FrameBitmapPath(Fi4, baseName, FrameIndex));
+  if (!compositeRefusal_.empty()) return;
+
+  platform::PictureBox& strip = *picGif[0];
+  const std::int64_t width = static_cast<std::int64_t>(strip.Width()) + MaxFrameWidth;
+  if (frames::BmpFileBytes(width, MaxFrameHeight) > frames::kMaxBitmapFileBytes ||
+      width * MaxFrameHeight > platform::kMaxPicturePixels) {
+    compositeRefusal_ = CompositeTooLarge(width, MaxFrameHeight);
+    return;
+  }
+  strip.SetHeight(static_cast<float>(MaxFrameHeight));
+  if (strip.Width() == 0) {
+    // Room for the whole strip at once, so that growing it costs no copies.
+    const std::int64_t full = std::int64_t{framesInWalk_} * MaxFrameWidth;
+    if (full * MaxFrameHeight <= platform::kMaxPicturePixels) strip.GetCanvas().reserveWidth(static_cast<int>(full));
+  }
+  strip.SetWidth(static_cast<float>(width));
+  strip.PaintPicture(frame, static_cast<int>(strip.Width()) - MaxFrameWidth + FrameLeft, FrameTop);
+}
+
+void Gif::ExportFinish(std::int32_t FrameIndex, const std::string& baseName) {
+  if (!compositeRefusal_.empty()) throw platform::PlatformError(compositeRefusal_);
+  if (picGif[0]->Width() == 0) {
+    throw platform::PlatformError("Impossible de créer l'image composite de « " + Fi4 +
+                                  " » : le fichier ne contient aucune vue.");
+  }
+  const QImage composite = picGif[0]->Image();
+  platform::SaveBitmap(composite, frames::CompositeBitmapPath(Fi4, baseName, FrameIndex));
+  platform::SetScreenMousePointer(platform::kPointerDefault);
+  Image1->SetPicture(platform::Picture(composite));
+  FitCompositeView();
+}
+
+void Gif::FitCompositeView() {
+  const frames::CompositeView view = frames::FitCompositeViewBox(Image1->Width(), Image1->Height());
+  Image1->SetHeight(view.height);
+  Image1->SetWidth(view.width);
+  if (view.showExtractLabel) Label6->SetVisible(true);
+}

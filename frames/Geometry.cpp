@@ -1,0 +1,39 @@
+#include "Geometry.h"
+
+namespace frames {
+
+PreviewBox FitPreviewBox(PreviewBox box) {
+  if (box.height > kPreviewMaxHeight) {
+    box.stretch = true;
+    const float scale = box.height / kPreviewMaxHeight;
+    box.height = box.height / scale;
+    box.width = box.width / scale;
+  }
+  if (box.width > kPreviewMaxWidth) box.width = kPreviewMaxWidth;
+  box.left = kPreviewLeft;
+  box.top = kPreviewCentreY - box.height / 2;
+  return box;
+}
+
+CompositeView FitCompositeViewBox(float width, float height) {
+  CompositeView view{width, height, false};
+  if (view.height > kCompositeViewHeight) {
+    const float ratio = view.height / kCompositeViewHeight;
+    view.height = view.height / ratio;
+    view.width = view.width / ratio;
+  }
+  view.showExtractLabel = view.width > kCompositeViewWidth;
+  return view;
+}
+
+std::int64_t BmpFileBytes(std::int64_t width, std::int64_t height) {
+  constexpr std::int64_t kHeaderBytes = 54;
+  const std::int64_t rowBytes = (width * 3 + 3) / 4 * 4;
+  return kHeaderBytes + rowBytes * height;
+}
+
+std::int64_t CompositeCellLeft(std::int32_t frameIndex, std::int32_t cellWidth) {
+  return std::int64_t{frameIndex} * cellWidth;
+}
+
+}  // namespace frames

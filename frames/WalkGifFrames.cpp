@@ -1,0 +1,139 @@
+// The frame walk: cuts the chosen GIF at every frame start into one-frame
+// scratch files and hands each to the measure, export or preview step.
+#include <stdexcept>
+#include <unistd.h>
+
+#include "Application.h"
+#include "ByteRules.h"
+#include "Errors.h"
+#include "FileServices.h"
+#include "Gif.h"
+
+namespace {
+
+// Deletes the scratch file when a step fails between writing and deleting it.
+class ScratchFile {
+ public:
+  ScratchFile(const std::string& path, std::string_view bytes) : path_(path) { platform::WriteWholeFile(path_, bytes); }
+  ~ScratchFile() {
+    if (!deleted_) ::unlink(path_.c_str());
+  }
+  void Delete() {
+    deleted_ = true;
+    platform::DeleteFile(path_);
+  }
+  ScratchFile(const ScratchFile&) = delete;
+  ScratchFile& operator=(const ScratchFile&) = delete;
+
+ private:
+  std::string path_;
+  bool deleted_ = false;
+};
+
+constexpr std::size_t kChunkHeadBytes = 16;
+
+}  // namespace
+
+std::string Gif::FrameDescription(const std::string& gifPath, std::int32_t frameIndex) {
+  return "la vue " + std::to_string(frameIndex) + " du fichier « " + gifPath + " »";
+}
+
+std::string Gif::ScratchPath() const { return frames::JoinPath(platform::ScratchFolder(), "tmp.gif"); }
+
+void Gif::WalkGifFrames(const std::string& GifPath, bool IsMeasurePass, const std::string& DestFolder, bool IsPreview,
+                        const std::int32_t& PreviewIndex, std::string& GifFileName) {
+  FileBuffer.Contents = std::make_shared<const std::string>(platform::ReadWholeFile(GifPath));
+  // The walk keeps its own hold on the bytes: an export run inside one of its
+  // event pumps reads the file into FileBuffer again.
+  const std::shared_ptr<const std::string> contents = FileBuffer.Contents;
+
+  if (!GifFileName.empty()) {
+    try {
+      GifFileName = frames::CutBaseName(GifFileName);
+    } catch (const std::invalid_argument&) {
+      throw platform::PlatformError("Le nom de fichier « " + GifFileName + " » est trop court.");
+    }
+  }
+  if (!IsPreview) {
+    platform::ChangeCurrentFolder(PATTMP);
+    if (IsMeasurePass) {
+      Fi4 = DestFolder + GifFileName;
+      if (!platform::EntryExists(Fi4)) platform::CreateFolder(Fi4);
+    }
+  }
+  picGif[0]->ClearPicture();
+  picGif[0]->SetWidth(0);
+
+  const frames::CutPlan plan = frames::PlanCuts(*contents);
+  framesInWalk_ = static_cast<int>(plan.loopChunks.size()) + (plan.lastChunk ? 1 : 0);
+  const std::uint64_t choiceAtStart = fileChoices_;
+  const std::string scratchPath = ScratchPath();
+  std::int32_t FrameIndex = 0;
+
+  auto writeScratch = [&](frames::ByteRange chunk) {
+    FileBuffer.Chunk = frames::ScratchBytes(*contents, plan.header, chunk);
+    return std::string_view(*contents).substr(chunk.begin, chunk.size());
+  };
+
+  for (std::size_t pass = 0;; ++pass) {
+    const bool found = pass < plan.loopChunks.size();
+    if (found) {
+      const std::string_view chunk = writeScratch(plan.loopChunks[pass]);
+      ScratchFile scratch(scratchPath, FileBuffer.Chunk);
+      if (IsPreview) {
+        if (FrameIndex == PreviewIndex) {
+          PreviewShow(scratchPath);
+          scratch.Delete();
+          return;
+        }
+      } else {
+        HandleFrame(GifPath, scratchPath, chunk.substr(0, kChunkHeadBytes), IsMeasurePass, FrameIndex, GifFileName);
+      }
+      scratch.Delete();
+    }
+    ++FrameIndex;
+    platform::DoEvents();
+    if (IsPreview && fileChoices_ != choiceAtStart) return;  // another file was chosen meanwhile
+    if (!found) break;
+  }
+
+  if (plan.lastChunk) {
+    const std::string_view chunk = writeScratch(*plan.lastChunk);
+    ScratchFile scratch(scratchPath, FileBuffer.Chunk);
+    if (IsPreview) {
+      FinalPreviewShow(scratchPath);
+      scratch.Delete();
+      return;
+    }
+    HandleFrame(GifPath, scratchPath, chunk.substr(0, kChunkHeadBytes), IsMeasurePass, FrameIndex - 1, GifFileName);
+    scratch.Delete();
+  }
+
+  if (IsMeasurePass) {
+    platform::ChangeCurrentFolder(dirSource->Path());
+  } else {
+    ExportFinish(FrameIndex, GifFileName);
+  }
+}
+
+void Gif::HandleFrame(const std::string& gifPath, const std::string& scratchPath, std::string_view chunkHead, bool IsMeasurePass,
+                      std::int32_t FrameIndex, const std::string& baseName) {
+  frames::FrameOffset offset;
+  if (FrameIndex > 0) {
+    try {
+      offset = frames::ReadFrameOffset(chunkHead);
+    } catch (const std::invalid_argument&) {
+      throw platform::PlatformError("Impossible de lire " + FrameDescription(gifPath, FrameIndex) +
+                                    " : elle est trop courte pour donner sa position (" +
+                                    std::to_string(chunkHead.size()) + " octets).");
+    }
+  }
+  picTmp[0]->ClearPicture();
+  // Sizes are all the measure step needs: pixels are decoded when first drawn.
+  picTmp[0]->SetPicture(platform::LoadPicture(scratchPath, /*decodeNow=*/false, FrameDescription(gifPath, FrameIndex)));
+  if (IsMeasurePass) {
+    MeasureStep();
+  } else {
+    ExportStep(FrameIndex, offset.left, offset.top, baseName);
+  }
+}

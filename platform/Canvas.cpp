@@ -1,0 +1,151 @@
+#include "Canvas.h"
+
+#include <QPainter>
+#include <algorithm>
+#include <cstring>
+
+#include "Errors.h"
+
+namespace platform {
+
+namespace {
+
+QRgb Opaque(QRgb colour) { return 0xFF000000u | (colour & 0xFFFFFFu); }
+
+// Canvases may be as wide as a strip of many frames: only their area is capped.
+void CheckCanvasSize(std::int64_t width, std::int64_t height) {
+  if (width < 0 || height < 0) throw PlatformError("Impossible de donner une taille négative à un dessin.");
+  if (width * height > kMaxPicturePixels) {
+    throw PlatformError("Impossible de créer un dessin de " + std::to_string(width) + " × " + std::to_string(height) +
+                        " pixels : la limite est de " + std::to_string(kMaxPicturePixels >> 20) + " mégapixels.");
+  }
+}
+
+QImage NewImage(int width, int height, QRgb fill) {
+  QImage image(width, height, QImage::Format_RGB32);
+  if (image.isNull()) {
+    throw PlatformError("Mémoire insuffisante pour un dessin de " + std::to_string(width) + " × " +
+                        std::to_string(height) + " pixels.");
+  }
+  image.fill(Opaque(fill));
+  return image;
+}
+
+// Copies the part of `source` that falls inside dest's first `clipWidth`
+// columns, with its top-left corner at (x, y).
+void Blit(QImage& dest, int clipWidth, const QImage& source, int x, int y) {
+  const QImage opaque = source.format() == QImage::Format_RGB32 ? source : source.convertToFormat(QImage::Format_RGB32);
+  const int left = std::max(0, x);
+  const int right = std::min<std::int64_t>(clipWidth, std::int64_t{x} + opaque.width());
+  const int top = std::max(0, y);
+  const int bottom = std::min<std::int64_t>(dest.height(), std::int64_t{y} + opaque.height());
+  if (left >= right || top >= bottom) return;
+  for (int row = top; row < bottom; ++row) {
+    const auto* from = reinterpret_cast<const QRgb*>(opaque.constScanLine(row - y)) + (left - x);
+    auto* to = reinterpret_cast<QRgb*>(dest.scanLine(row)) + left;
+    std::memcpy(to, from, sizeof(QRgb) * static_cast<std::size_t>(right - left));
+  }
+}
+
+}  // namespace
+
+Canvas::Canvas(int width, int height, QRgb backColor, bool autoSize)
+    : width_(width), height_(height), backColor_(backColor & 0xFFFFFFu), autoSize_(autoSize) {}
+
+void Canvas::setBackColor(QRgb colour) {
+  backColor_ = colour & 0xFFFFFFu;
+  storage_ = QImage();
+  storageValid_ = false;
+}
+
+void Canvas::setPicture(Picture picture) {
+  picture_ = std::move(picture);
+  if (autoSize_ && !picture_.isEmpty()) {
+    width_ = picture_.width();
+    height_ = picture_.height();
+  }
+  storage_ = QImage();
+  storageValid_ = false;
+}
+
+void Canvas::ensureStorage() const {
+  if (storageValid_) return;
+  storage_ = QImage();
+  if (width_ > 0 && height_ > 0) {
+    if (!picture_.isEmpty() && picture_.width() == width_ && picture_.height() == height_) {
+      storage_ = picture_.drawnOver(backColor_);
+    } else {
+      storage_ = NewImage(width_, height_, backColor_);
+      if (!picture_.isEmpty()) Blit(storage_, width_, picture_.drawnOver(backColor_), 0, 0);
+    }
+  }
+  storageValid_ = true;
+}
+
+void Canvas::resize(int width, int height) {
+  CheckCanvasSize(width, height);
+  if (width == width_ && height == height_) return;
+  if (!storageValid_) {
+    // Nothing painted yet: the picture over the background is drawn at the new size when needed.
+    width_ = width;
+    height_ = height;
+    return;
+  }
+  const bool sameRows = !storage_.isNull() && height == storage_.height();
+  if (sameRows && width <= storage_.width()) {
+    if (width > width_) {
+      for (int row = 0; row < height; ++row) {
+        auto* line = reinterpret_cast<QRgb*>(storage_.scanLine(row));
+        std::fill(line + width_, line + width, Opaque(backColor_));
+      }
+    }
+  } else if (width == 0 || height == 0) {
+    storage_ = QImage();
+  } else {
+    // Grow the room geometrically so that a canvas widened step by step costs
+    // linear time overall.
+    int room = width;
+    if (sameRows && width > width_) {
+      const std::int64_t cap = kMaxPicturePixels / height;
+      room = static_cast<int>(std::max<std::int64_t>(width, std::min<std::int64_t>(2 * std::int64_t{storage_.width()}, cap)));
+    }
+    QImage grown = NewImage(room, height, backColor_);
+    if (!storage_.isNull()) Blit(grown, std::min(width_, width), storage_, 0, 0);
+    storage_ = std::move(grown);
+  }
+  width_ = width;
+  height_ = height;
+}
+
+void Canvas::setWidth(int width) { resize(width, height_); }
+void Canvas::setHeight(int height) { resize(width_, height); }
+
+void Canvas::reserveWidth(int width) {
+  ensureStorage();
+  if (height_ <= 0 || width <= 0 || (!storage_.isNull() && storage_.width() >= width)) return;
+  CheckCanvasSize(width, height_);
+  QImage grown = NewImage(width, height_, backColor_);
+  if (!storage_.isNull()) Blit(grown, width_, storage_, 0, 0);
+  storage_ = std::move(grown);
+}
+
+void Canvas::paintImage(const QImage& image, int x, int y) {
+  ensureStorage();
+  if (storage_.isNull() || image.isNull()) return;
+  if (image.hasAlphaChannel()) {
+    QPainter painter(&storage_);
+    painter.setClipRect(0, 0, width_, height_);
+    painter.drawImage(x, y, image);
+    return;
+  }
+  Blit(storage_, width_, image, x, y);
+}
+
+QImage Canvas::drawnImage() const {
+  ensureStorage();
+  if (storage_.isNull()) return {};
+  if (storage_.width() == width_) return storage_;
+  return storage_.copy(0, 0, width_, height_);
+}
+
+}  // namespace platform

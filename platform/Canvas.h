@@ -1,0 +1,59 @@
+// The drawing surface of a picture box: a background colour, an optional
+// loaded picture, and a persistent drawn image that keeps what was painted.
+// Pixel sizes; no widgets.
+#pragma once
+
+#include <QImage>
+#include <cstdint>
+
+#include "Picture.h"
+
+namespace platform {
+
+class Canvas {
+ public:
+  Canvas(int width, int height, QRgb backColor, bool autoSize);
+
+  int width() const { return width_; }
+  int height() const { return height_; }
+  QRgb backColor() const { return backColor_; }
+  bool autoSize() const { return autoSize_; }
+  const Picture& picture() const { return picture_; }
+
+  // A new background colour clears the drawn image to that colour and draws
+  // the picture, if any, over it again.
+  void setBackColor(QRgb colour);
+  // With auto-size on, the canvas takes the picture's size.
+  void setPicture(Picture picture);
+  void clearPicture() { setPicture(Picture()); }
+
+  // Exact sizes, 0 included. Growing keeps what was painted and fills the new
+  // area with the background colour. Throws PlatformError beyond the pixel cap.
+  void setWidth(int width);
+  void setHeight(int height);
+  // Room for this many columns without moving pixels again as the canvas grows.
+  void reserveWidth(int width);
+
+  // Paints `image` with its top-left corner at (x, y), unscaled, clipped to the canvas.
+  void paintImage(const QImage& image, int x, int y);
+
+  // The drawn image at the canvas's size; null when the canvas has no area.
+  QImage drawnImage() const;
+
+ private:
+  void resize(int width, int height);
+  void ensureStorage() const;
+
+  int width_;
+  int height_;
+  QRgb backColor_;
+  bool autoSize_;
+  Picture picture_;
+  // Pixels drawn so far; it may be wider than the canvas (reserved room).
+  // Until something is painted the picture over the background is the drawn
+  // image, computed when first asked for.
+  mutable QImage storage_;
+  mutable bool storageValid_ = false;
+};
+
+}  // namespace platform

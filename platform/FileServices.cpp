@@ -1,0 +1,218 @@
+#include "FileServices.h"
+
+#include <QDir>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <dirent.h>
+#include <fcntl.h>
+#include <fstream>
+#include <map>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "Application.h"
+#include "Errors.h"
+
+namespace platform {
+
+namespace {
+
+struct Descriptor {
+  int fd = -1;
+  ~Descriptor() { if (fd >= 0) ::close(fd); }
+};
+
+// Mount points are written with octal escapes for blanks and the like.
+std::string UnescapeMountPoint(const std::string& text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\\' && i + 3 < text.size()) {
+      const std::string digits = text.substr(i + 1, 3);
+      if (digits.size() == 3 && digits.find_first_not_of("01234567") == std::string::npos) {
+        out += static_cast<char>(std::stoi(digits, nullptr, 8));
+        i += 3;
+        continue;
+      }
+    }
+    out += text[i];
+  }
+  return out;
+}
+
+bool PathIsUnder(const std::string& path, const std::string& mountPoint) {
+  if (mountPoint == "/") return true;
+  return path.compare(0, mountPoint.size(), mountPoint) == 0 &&
+         (path.size() == mountPoint.size() || path[mountPoint.size()] == '/');
+}
+
+std::string WorkingFolder() {
+  std::string buffer(4096, '\0');
+  while (::getcwd(buffer.data(), buffer.size()) == nullptr) {
+    if (errno != ERANGE) return "/";
+    buffer.resize(buffer.size() * 2);
+  }
+  return NormalFolder(buffer.c_str());
+}
+
+struct DriveState {
+  std::string currentDrive;
+  std::map<std::string, std::string> currentFolders;
+  DriveState() {
+    const std::string cwd = WorkingFolder();
+    currentDrive = DriveOf(cwd);
+    currentFolders[currentDrive] = cwd;
+  }
+};
+
+DriveState& Drive() {
+  static DriveState state;
+  return state;
+}
+
+void RemoveFolderTree(const std::string& folder) {
+  if (DIR* dir = ::opendir(folder.c_str())) {
+    while (dirent* entry = ::readdir(dir)) {
+      const std::string name = entry->d_name;
+      if (name == "." || name == "..") continue;
+      ::unlink((folder + "/" + name).c_str());
+    }
+    ::closedir(dir);
+  }
+  ::rmdir(folder.c_str());
+}
+
+std::string MakeScratchFolder() {
+  std::vector<std::string> bases;
+  if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime != nullptr && *runtime == '/') bases.push_back(runtime);
+  bases.push_back(QDir::tempPath().toStdString());
+  bases.push_back("/tmp");
+  int lastError = ENOENT;
+  for (const std::string& base : bases) {
+    std::string pattern = FolderWithSlash(base) + "pellimo-XXXXXX";
+    if (::mkdtemp(pattern.data()) != nullptr) return pattern;
+    lastError = errno;
+  }
+  throw FileError("créer le dossier de travail dans", bases.front(), lastError);
+}
+
+}  // namespace
+
+std::string FolderWithSlash(const std::string& folder) {
+  return !folder.empty() && folder.back() == '/' ? folder : folder + "/";
+}
+
+std::string ReadWholeFile(const std::string& path) {
+  Descriptor file;
+  file.fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (file.fd < 0) throw FileError("ouvrir le fichier", path, errno);
+  struct stat info {};
+  if (::fstat(file.fd, &info) != 0) throw FileError("lire le fichier", path, errno);
+  if (S_ISDIR(info.st_mode)) throw FileError("lire le fichier", path, EISDIR);
+  std::string bytes;
+  if (S_ISREG(info.st_mode)) bytes.reserve(static_cast<std::size_t>(info.st_size));
+  char buffer[1 << 16];
+  for (;;) {
+    const ssize_t got = ::read(file.fd, buffer, sizeof buffer);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      throw FileError("lire le fichier", path, errno);
+    }
+    if (got == 0) break;
+    bytes.append(buffer, static_cast<std::size_t>(got));
+  }
+  return bytes;
+}
+
+void WriteWholeFile(const std::string& path, std::string_view bytes) {
+  Descriptor file;
+  file.fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (file.fd < 0) throw FileError("créer le fichier", path, errno);
+  const char* data = bytes.data();
+  std::size_t left = bytes.size();
+  while (left > 0) {
+    const ssize_t put = ::write(file.fd, data, left);
+    if (put < 0) {
+      if (errno == EINTR) continue;
+      throw FileError("écrire le fichier", path, errno);
+    }
+    data += put;
+    left -= static_cast<std::size_t>(put);
+  }
+  const int fd = file.fd;
+  file.fd = -1;
+  if (::close(fd) != 0) throw FileError("écrire le fichier", path, errno);
+}
+
+void DeleteFile(const std::string& path) {
+  if (::unlink(path.c_str()) != 0) throw FileError("supprimer le fichier", path, errno);
+}
+
+void CreateFolder(const std::string& path) {
+  if (::mkdir(path.c_str(), 0777) != 0) throw FileError("créer le dossier", path, errno);
+}
+
+bool EntryExists(const std::string& path) {
+  struct stat info {};
+  return ::lstat(path.c_str(), &info) == 0;
+}
+
+bool FolderExists(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+std::string NormalFolder(const std::string& path) {
+  QString clean = QDir::cleanPath(QDir(QString::fromStdString(path)).absolutePath());
+  if (clean.isEmpty()) clean = "/";
+  return clean.toStdString();
+}
+
+std::vector<std::string> Drives() {
+  std::vector<std::string> drives{"/"};
+  std::ifstream mounts("/proc/self/mounts");
+  std::string device, mountPoint, rest;
+  while (mounts >> device >> mountPoint && std::getline(mounts, rest)) {
+    const std::string point = UnescapeMountPoint(mountPoint);
+    bool known = false;
+    for (const std::string& drive : drives) known = known || drive == point;
+    if (!known && !point.empty() && point.front() == '/') drives.push_back(point);
+  }
+  return drives;
+}
+
+std::string DriveOf(const std::string& path) {
+  const std::string folder = NormalFolder(path);
+  std::string best = "/";
+  for (const std::string& drive : Drives()) {
+    if (drive.size() > best.size() && PathIsUnder(folder, drive)) best = drive;
+  }
+  return best;
+}
+
+std::string CurrentDrive() { return Drive().currentDrive; }
+
+std::string CurrentFolderOfDrive(const std::string& drive) {
+  const auto found = Drive().currentFolders.find(drive);
+  return found == Drive().currentFolders.end() ? drive : found->second;
+}
+
+void ChangeCurrentFolder(const std::string& folder) {
+  const std::string target = NormalFolder(folder);
+  if (!FolderExists(target)) throw FileError("ouvrir le dossier", target, errno == 0 ? ENOENT : errno);
+  DriveState& state = Drive();
+  const std::string drive = DriveOf(target);
+  if (drive == state.currentDrive && ::chdir(target.c_str()) != 0) throw FileError("ouvrir le dossier", target, errno);
+  state.currentFolders[drive] = target;
+}
+
+std::string ScratchFolder() {
+  static const std::string folder = [] {
+    std::string made = MakeScratchFolder();
+    AtProgramEnd([made] { RemoveFolderTree(made); });
+    return made;
+  }();
+  return folder;
+}
+
+}  // namespace platform

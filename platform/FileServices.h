@@ -1,0 +1,43 @@
+// Files and folders as the program sees them.
+//
+// Paths are UTF-8 with "/" as separator. A drive is a mounted volume: the
+// longest mount point that a path begins with ("/" always exists). Each drive
+// has a current folder of its own; the current drive is the drive of the
+// process's working folder at start and never changes.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+std::string ReadWholeFile(const std::string& path);
+// Creates or replaces the file so that it holds exactly `bytes`.
+void WriteWholeFile(const std::string& path, std::string_view bytes);
+void DeleteFile(const std::string& path);
+// Creates one folder level; its parent must exist.
+void CreateFolder(const std::string& path);
+// Whether any entry of that name exists: file, folder, link or other.
+bool EntryExists(const std::string& path);
+bool FolderExists(const std::string& path);
+
+// An absolute, clean folder text: no trailing "/" unless it is the root.
+std::string NormalFolder(const std::string& path);
+std::string FolderWithSlash(const std::string& folder);
+
+// Drives.
+std::vector<std::string> Drives();               // mount points, "/" first
+std::string DriveOf(const std::string& path);    // the mount point holding `path`
+std::string CurrentDrive();
+std::string CurrentFolderOfDrive(const std::string& drive);
+// Makes `folder` the current folder of its drive, and the process's working
+// folder when that drive is the current drive.
+void ChangeCurrentFolder(const std::string& folder);
+
+// A private folder for the program's scratch files, made on first use
+// (mode 0700, under $XDG_RUNTIME_DIR when set, else the system temporary
+// folder) and removed when the program ends.
+std::string ScratchFolder();
+
+}  // namespace platform

@@ -1,0 +1,58 @@
+// Pictures: the first image of a GIF file, decoded with giflib, or an image
+// handed over from another control. A picture loaded from a file decodes its
+// pixels only when they are first needed, so reading its size is cheap.
+#pragma once
+
+#include <QImage>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace platform {
+
+inline constexpr int kMaxPictureSide = 16384;
+inline constexpr std::int64_t kMaxPicturePixels = std::int64_t{128} << 20;  // 128 megapixels
+
+// Throws PlatformError naming `what` when w x h is not a picture size we accept.
+void CheckPictureSize(std::int64_t width, std::int64_t height, const std::string& what);
+
+class Picture {
+ public:
+  Picture() = default;  // the empty picture
+  explicit Picture(QImage drawn);
+
+  bool isEmpty() const { return data_ == nullptr; }
+  int width() const;
+  int height() const;
+
+  // The picture's pixels, transparent ones with alpha 0. Throws PlatformError
+  // when a lazily loaded file turns out not to decode.
+  QImage image() const;
+  // The picture drawn over a background colour (0xRRGGBB): an opaque image.
+  QImage drawnOver(QRgb background) const;
+
+  struct Data;
+
+ private:
+  explicit Picture(std::shared_ptr<Data> data) : data_(std::move(data)) {}
+  friend Picture DecodeGifPicture(std::string bytes, const std::string& name, bool decodeNow);
+  std::shared_ptr<Data> data_;
+};
+
+// The first image of a GIF held in `bytes`, at its own rectangle, with its
+// local or the global colour table, de-interlaced, and its transparent index.
+// Bytes missing after the end read as a block terminator and a trailer, so
+// scratch files that stop short of their last 0x00 decode in full. `name`
+// describes the picture in error messages ("l'image « /x/a.gif »"). With decodeNow false only the header and the
+// image descriptor are checked here.
+Picture DecodeGifPicture(std::string bytes, const std::string& name, bool decodeNow = true);
+
+// Reads and decodes the file; throws PlatformError naming the picture (by
+// `description`, else by its path) and the cause.
+Picture LoadPicture(const std::string& path, bool decodeNow = true, const std::string& description = {});
+
+// Saves as a BMP file (24 bits per pixel for an opaque image) so that a
+// failed save never leaves a half-written file under `path`.
+void SaveBitmap(const QImage& image, const std::string& path);
+
+}  // namespace platform

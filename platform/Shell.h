@@ -1,0 +1,28 @@
+// Opening folders, web pages and mail links with the desktop's own programs.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace platform {
+
+struct ShellRequest {
+  std::string verb;
+  std::string file;
+  std::string parameters;
+  std::string directory;
+  int showCommand = 0;
+};
+
+inline constexpr int kShowNormal = 1;
+
+// Opens `file` (a local path, a web address or a mailto: link) through Qt's
+// desktop services; never through a command line. Returns a value above 32
+// on success, as the system call it stands in for.
+int ShellExecuteA(void* ownerWindow, const std::string& verb, const std::string& file,
+                  const std::string& parameters, const std::string& directory, int showCommand);
+
+// Records requests instead of opening anything (tests, command-line exporter).
+void SetShellRequestHook(std::function<void(const ShellRequest&)> hook);
+
+}  // namespace platform
