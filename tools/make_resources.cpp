@@ -372,7 +372,8 @@ Colour ballColour(Colour base, double x, double y, double cx, double cy, double 
     return mix(mix(base, fromHex(0x000000), 0.35 * rim), white, 0.85 * glow * glow);
 }
 
-Colour yellowInk(double, double y, int size)
+// The yellow of the symbols, a little deeper toward the bottom of the tile.
+Colour yellowInk(double y, int size)
 {
     return mix(fromHex(0xFFFF70), fromHex(0xF0C000), std::clamp(y / size, 0.0, 1.0));
 }
@@ -404,7 +405,7 @@ Bitmap drawExportButton()
     const std::vector<Point> arrow = {{5.5, 12.5}, {16, 12.5}, {16, 6.5}, {26.5, 16},
                                       {16, 25.5},  {16, 19.5}, {5.5, 19.5}};
     const Shape shape = [=](double x, double y) { return insidePolygon(arrow, x, y); };
-    const auto colour = [](double x, double y) { return yellowInk(x, y, 32); };
+    const auto colour = [](double, double y) { return yellowInk(y, 32); };
     return render(32, 32, 8, tileScene(32, blueTile, shape, colour));
 }
 
@@ -423,7 +424,7 @@ Bitmap drawAboutButton()
         const bool dot = insideDisc(x, y, cx, 25.4, 2.2);
         return onHook || hookEnd || stem || stemEnd || dot;
     };
-    const auto colour = [](double x, double y) { return yellowInk(x, y, 32); };
+    const auto colour = [](double, double y) { return yellowInk(y, 32); };
     return render(32, 32, 8, tileScene(32, blueTile, shape, colour));
 }
 
@@ -433,15 +434,14 @@ Bitmap drawCloseButton()
     const double cy = 15.8;
     const double radius = 7.6;
     const double stroke = 1.5;
+    const double gap = 4.2;
+    const double endY = cy - std::sqrt(radius * radius - gap * gap);
     const Shape shape = [=](double x, double y) {
-        const bool inGap = y < cy && std::abs(x - cx) < 4.2;
+        const bool inGap = y < cy && std::abs(x - cx) < gap;
         const bool ring = std::abs(length(x - cx, y - cy) - radius) <= stroke && !inGap;
-        const Point top{cx, 5.6};
-        const Point bottom{cx, 14.2};
-        const bool bar = distanceToSegment({x, y}, top, bottom) <= stroke;
-        const bool ringEnds = insideDisc(x, y, cx - 4.2, cy - std::sqrt(radius * radius - 4.2 * 4.2), stroke) ||
-                              insideDisc(x, y, cx + 4.2, cy - std::sqrt(radius * radius - 4.2 * 4.2), stroke);
-        return ring || bar || ringEnds;
+        const bool ringEnds = insideDisc(x, y, cx - gap, endY, stroke) || insideDisc(x, y, cx + gap, endY, stroke);
+        const bool bar = distanceToSegment({x, y}, {cx, 5.6}, {cx, 14.2}) <= stroke;
+        return ring || ringEnds || bar;
     };
     const auto colour = [](double, double y) { return mix(white, fromHex(0xFFE0D0), y / 30); };
     return render(30, 30, 8, tileScene(30, redTile, shape, colour));
@@ -497,7 +497,8 @@ constexpr int bannerWidth = 150;
 constexpr int bannerHeight = 32;
 
 // The logo of Nordeva, the maker of VeDeror: three overlapping picture frames
-// stepping down to the right, then the name and the word SOFTWARE.
+// stepping down to the right, the front one holding a sun over a hill, then
+// the name and the word SOFTWARE.
 Bitmap drawBanner()
 {
     const std::string name = "NORDEVA";
@@ -519,15 +520,18 @@ Bitmap drawBanner()
 
     const Scene scene = [=](double x, double y) {
         for (auto f = frames.rbegin(); f != frames.rend(); ++f) {
-            const EdgePosition edge = roundedBoxPosition(x - f->left, y - f->top, frameSize, frameSize, 3);
+            const double u = x - f->left;
+            const double v = y - f->top;
+            const EdgePosition edge = roundedBoxPosition(u, v, frameSize, frameSize, 3);
             if (edge.depth < 0)
                 continue;
-            if (f == frames.rbegin() && insideDisc(x, y, f->left + 9.5, f->top + 4.5, 2.2))
-                return fromHex(0xFFE040);
-            if (f == frames.rbegin() && y > f->top + 8.5 + (x - f->left - 3) * -0.5 && edge.depth > 2)
-                return fromHex(0x008060);
             if (edge.depth < 1.6)
                 return mix(f->colour, white, 0.45);
+            const bool front = f == frames.rbegin();
+            if (front && insideDisc(u, v, 9.5, 4.5, 2.2))
+                return fromHex(0xFFE040);
+            if (front && v > 10 - 0.5 * u)
+                return fromHex(0x008060);
             return f->colour;
         }
         if (insideText(name, nameLeft, nameTop, 2, 2, x, y)) {
