@@ -1,10 +1,19 @@
 #include "Controls.h"
 
+#include <QApplication>
+#include <QComboBox>
+#include <QCursor>
 #include <QDir>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmap>
 #include <QRegularExpression>
+#include <QScrollBar>
+#include <QStorageInfo>
+#include <QStyle>
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -18,7 +27,19 @@ namespace {
 
 int ToPixels(float value, int unitsPerPixel) { return static_cast<int>(std::lround(value / unitsPerPixel)); }
 
-int ButtonCode(Qt::MouseButtons buttons) {
+// Inner Qt widgets draw with the control's colours.
+void PaintWith(QWidget* inner, Colour back, Colour fore) {
+  QPalette colours = QApplication::palette(inner);
+  for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+    colours.setColor(group, QPalette::Base, ToQColor(back));
+    colours.setColor(group, QPalette::Text, ToQColor(fore));
+  }
+  inner->setPalette(colours);
+}
+
+}  // namespace
+
+int MouseButtonCode(Qt::MouseButtons buttons) {
   int code = 0;
   if (buttons & Qt::LeftButton) code |= 1;
   if (buttons & Qt::RightButton) code |= 2;
@@ -33,9 +54,6 @@ int ShiftCode(Qt::KeyboardModifiers modifiers) {
   if (modifiers & Qt::AltModifier) code |= 4;
   return code;
 }
-
-
-}  // namespace
 
 Control::Control(QWidget* parent, int unitsPerPixel) : QWidget(parent), unitsPerPixel_(unitsPerPixel) {
   setMouseTracking(true);
@@ -57,12 +75,46 @@ void Control::SetEnabled(bool enabled) {
 
 void Control::SetBackColor(Colour colour) {
   backColor_ = colour;
+  coloursChanged();
   update();
 }
 
 void Control::SetForeColor(Colour colour) {
   foreColor_ = colour;
+  coloursChanged();
   update();
+}
+
+void Control::SetMouseIcon(const QImage& icon) {
+  if (customPointer_ && !icon.isNull()) setCursor(QCursor(QPixmap::fromImage(icon)));
+}
+
+void Control::adoptInner(QWidget* inner) {
+  inner->setAttribute(Qt::WA_NoMousePropagation);
+  inner->setMouseTracking(true);
+  inner->installEventFilter(this);
+}
+
+bool Control::eventFilter(QObject* watched, QEvent* event) {
+  const QEvent::Type type = event->type();
+  if (type == QEvent::MouseButtonPress || type == QEvent::MouseMove) {
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    const QPointF at = static_cast<QWidget*>(watched)->mapTo(this, mouse->position());
+    if (type == QEvent::MouseButtonPress) {
+      raiseMouse(MouseDown, mouse, at, mouse->button());
+    } else {
+      raiseMouse(MouseMove, mouse, at, mouse->buttons());
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void Control::raiseMouse(const std::function<void(int, int, float, float)>& handler, QMouseEvent* event,
+                         const QPointF& at, Qt::MouseButtons buttons) {
+  if (!handler) return;
+  const QPointF inUnits = at * unitsPerPixel_;
+  handler(MouseButtonCode(buttons), ShiftCode(event->modifiers()), static_cast<float>(inUnits.x()),
+          static_cast<float>(inUnits.y()));
 }
 
 void Control::paintBackground(QPainter& painter) { painter.fillRect(rect(), ToQColor(backColor_)); }
@@ -70,10 +122,7 @@ void Control::paintBackground(QPainter& painter) { painter.fillRect(rect(), ToQC
 void Control::mousePressEvent(QMouseEvent* event) {
   event->accept();
   pressed_ = true;
-  if (MouseDown) {
-    const QPointF at = event->position() * unitsPerPixel_;
-    MouseDown(ButtonCode(event->button()), ShiftCode(event->modifiers()), at.x(), at.y());
-  }
+  raiseMouse(MouseDown, event, event->position(), event->button());
 }
 
 void Control::mouseReleaseEvent(QMouseEvent* event) {
@@ -90,39 +139,92 @@ void Control::mouseDoubleClickEvent(QMouseEvent* event) {
 
 void Control::mouseMoveEvent(QMouseEvent* event) {
   event->accept();
-  if (MouseMove) {
-    const QPointF at = event->position() * unitsPerPixel_;
-    MouseMove(ButtonCode(event->buttons()), ShiftCode(event->modifiers()), at.x(), at.y());
-  }
+  raiseMouse(MouseMove, event, event->position(), event->buttons());
 }
 
 Frame::Frame(QWidget* parent, int unitsPerPixel) : Control(parent, unitsPerPixel) {}
 
+void Frame::SetCaption(const QString& caption) {
+  caption_ = caption;
+  update();
+}
+
+void Frame::SetBorder(bool border) {
+  border_ = border;
+  update();
+}
+
 void Frame::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   paintBackground(painter);
-  if (Border) {
-    painter.setPen(ToQColor(ForeColor()));
-    painter.drawRect(rect().adjusted(0, 0, -1, -1));
-    if (!Caption.isEmpty()) painter.drawText(rect().adjusted(6, 0, 0, 0), Qt::AlignLeft | Qt::AlignTop, Caption);
-  }
+  if (!border_) return;
+  const QFontMetrics metrics(font());
+  const int lineY = metrics.height() / 2;
+  painter.setPen(ToQColor(ForeColor()));
+  painter.drawRect(rect().adjusted(0, lineY, -1, -1));
+  if (caption_.isEmpty()) return;
+  const QRect captionBox(8, 0, metrics.horizontalAdvance(caption_) + 4, metrics.height());
+  painter.fillRect(captionBox, ToQColor(BackColor()));
+  painter.drawText(captionBox, Qt::AlignCenter, caption_);
 }
 
 Label::Label(QWidget* parent, int unitsPerPixel) : Control(parent, unitsPerPixel) {}
 
 void Label::SetCaption(const QString& caption) {
   caption_ = caption;
+  fitCaption();
   update();
+}
+
+void Label::SetAlignment(Qt::Alignment alignment) {
+  alignment_ = alignment;
+  update();
+}
+
+void Label::SetTransparent(bool transparent) {
+  transparent_ = transparent;
+  update();
+}
+
+void Label::SetAutoSize(bool autoSize) {
+  autoSize_ = autoSize;
+  fitCaption();
+}
+
+void Label::SetWordWrap(bool wordWrap) {
+  wordWrap_ = wordWrap;
+  fitCaption();
+}
+
+void Label::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::FontChange) fitCaption();
+  Control::changeEvent(event);
+}
+
+void Label::fitCaption() {
+  if (!autoSize_) return;
+  const QFontMetrics metrics(font());
+  const float units = static_cast<float>(UnitsPerPixel());
+  if (wordWrap_) {
+    const QRect needed = metrics.boundingRect(QRect(0, 0, width(), 1 << 20), Qt::TextWordWrap, caption_);
+    Move(Left(), Top(), Width(), static_cast<float>(std::max(needed.height(), metrics.height())) * units);
+    return;
+  }
+  const float width = std::ceil(static_cast<float>(QFontMetricsF(font()).horizontalAdvance(caption_))) * units;
+  const float height = static_cast<float>(metrics.height()) * units;
+  float left = Left();
+  if (alignment_ & Qt::AlignRight) left += Width() - width;
+  if (alignment_ & Qt::AlignHCenter) left += (Width() - width) / 2;
+  Move(left, Top(), width, height);
 }
 
 void Label::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  if (!Transparent) paintBackground(painter);
+  if (!transparent_) paintBackground(painter);
   painter.setPen(ToQColor(ForeColor()));
   painter.setFont(font());
-  int flags = static_cast<int>(Alignment) | Qt::AlignTop;
-  if (WordWrap) flags |= Qt::TextWordWrap;
-  painter.drawText(rect(), flags, caption_);
+  const bool oneLine = autoSize_ && !wordWrap_;
+  painter.drawText(rect(), static_cast<int>(alignment_) | Qt::AlignTop | (oneLine ? 0 : Qt::TextWordWrap), caption_);
 }
 
 ImageBox::ImageBox(QWidget* parent, int unitsPerPixel) : Control(parent, unitsPerPixel) {
@@ -205,10 +307,131 @@ void CommandButton::paintEvent(QPaintEvent*) {
   painter.drawText(rect(), Qt::AlignCenter, Caption);
 }
 
+TextBox::TextBox(QWidget* parent, int unitsPerPixel) : Control(parent, unitsPerPixel), edit_(new QLineEdit(this)) {
+  adoptInner(edit_);
+}
+
+QString TextBox::Text() const { return edit_->text(); }
+
+void TextBox::SetText(const QString& text) { edit_->setText(text); }
+
+bool TextBox::Locked() const { return edit_->isReadOnly(); }
+
+void TextBox::SetLocked(bool locked) { edit_->setReadOnly(locked); }
+
+void TextBox::SetAlignment(Qt::Alignment alignment) { edit_->setAlignment(alignment | Qt::AlignVCenter); }
+
+void TextBox::SetBorder(bool border) { edit_->setFrame(border); }
+
+void TextBox::resizeEvent(QResizeEvent*) { edit_->setGeometry(rect()); }
+
+void TextBox::coloursChanged() { PaintWith(edit_, BackColor(), ForeColor()); }
+
+HScrollBar::HScrollBar(QWidget* parent, int unitsPerPixel)
+    : Control(parent, unitsPerPixel), bar_(new QScrollBar(Qt::Horizontal, this)) {
+  bar_->setTracking(false);
+  bar_->setFocusPolicy(Qt::StrongFocus);
+  adoptInner(bar_);
+  QObject::connect(bar_, &QScrollBar::valueChanged, this, [this] {
+    if (Change) Change();
+  });
+}
+
+int HScrollBar::Min() const { return bar_->minimum(); }
+int HScrollBar::Max() const { return bar_->maximum(); }
+void HScrollBar::SetRange(int min, int max) { bar_->setRange(min, max); }
+int HScrollBar::SmallChange() const { return bar_->singleStep(); }
+void HScrollBar::SetSmallChange(int step) { bar_->setSingleStep(step); }
+int HScrollBar::LargeChange() const { return bar_->pageStep(); }
+void HScrollBar::SetLargeChange(int step) { bar_->setPageStep(step); }
+int HScrollBar::Value() const { return bar_->value(); }
+void HScrollBar::SetValue(int value) { bar_->setValue(value); }
+
+void HScrollBar::resizeEvent(QResizeEvent*) { bar_->setGeometry(rect()); }
+
+// The arrow keys move the thumb the way they point; Qt's scroll bars turn them round.
+bool HScrollBar::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == bar_ && event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Left || key == Qt::Key_Right) {
+      bar_->triggerAction(key == Qt::Key_Left ? QAbstractSlider::SliderSingleStepSub : QAbstractSlider::SliderSingleStepAdd);
+      return true;
+    }
+  }
+  return Control::eventFilter(watched, event);
+}
+
+Shape::Shape(QWidget* parent, int unitsPerPixel) : Control(parent, unitsPerPixel) {
+  setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void Shape::SetRounded(bool rounded) {
+  rounded_ = rounded;
+  update();
+}
+
+void Shape::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.setPen(QPen(ToQColor(ForeColor()), 1));
+  painter.setBrush(Qt::NoBrush);
+  const QRectF outline = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+  if (!rounded_) {
+    painter.drawRect(outline);
+    return;
+  }
+  painter.setRenderHint(QPainter::Antialiasing);
+  const qreal radius = std::min<qreal>(10.0, std::min(outline.width(), outline.height()) / 4.0);
+  painter.drawRoundedRect(outline, radius, radius);
+}
+
+std::string DriveText(const std::string& mountPoint, const std::string& volumeName) {
+  return mountPoint + " [" + volumeName + "]";
+}
+
+std::string DriveNamedBy(const std::string& text, const std::vector<std::string>& drives) {
+  std::string best;
+  for (const std::string& drive : drives) {
+    if (drive.empty() || text.compare(0, drive.size(), drive) != 0) continue;
+    const bool wholeStep = text.size() == drive.size() || drive.back() == '/' || text[drive.size()] == '/' ||
+                           text[drive.size()] == ' ';
+    if (wholeStep && drive.size() > best.size()) best = drive;
+  }
+  return best;
+}
+
+DriveList::DriveList(QWidget* parent, int unitsPerPixel)
+    : Control(parent, unitsPerPixel), drives_(Drives()), combo_(new QComboBox(this)) {
+  adoptInner(combo_);
+  for (const std::string& drive : drives_) {
+    const QStorageInfo volume(QString::fromStdString(drive));
+    const QString name = volume.name().isEmpty() ? QString::fromUtf8(volume.fileSystemType()) : volume.name();
+    combo_->addItem(QString::fromStdString(DriveText(drive, name.toStdString())));
+  }
+  const auto current = std::find(drives_.begin(), drives_.end(), CurrentDrive());
+  combo_->setCurrentIndex(current == drives_.end() ? 0 : static_cast<int>(current - drives_.begin()));
+  QObject::connect(combo_, &QComboBox::currentIndexChanged, this, [this] {
+    if (Change) Change();
+  });
+}
+
+std::string DriveList::Drive() const { return combo_->currentText().toStdString(); }
+
+void DriveList::SetDrive(const std::string& text) {
+  const std::string drive = DriveNamedBy(text, drives_);
+  const auto found = std::find(drives_.begin(), drives_.end(), drive);
+  if (drive.empty() || found == drives_.end()) throw PlatformError("Impossible de trouver le lecteur « " + text + " ».");
+  combo_->setCurrentIndex(static_cast<int>(found - drives_.begin()));
+}
+
+void DriveList::resizeEvent(QResizeEvent*) { combo_->setGeometry(rect()); }
+
+void DriveList::coloursChanged() { PaintWith(combo_, BackColor(), ForeColor()); }
+
 FolderList::FolderList(QWidget* parent, int unitsPerPixel)
     : Control(parent, unitsPerPixel), path_(NormalFolder(".")), list_(new QListWidget(this)) {
-  list_->setFrameShape(QFrame::NoFrame);
-  list_->setMouseTracking(true);
+  list_->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+  list_->setAttribute(Qt::WA_NoMousePropagation);
+  adoptInner(list_->viewport());
   QObject::connect(list_, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
     const std::string target = item->data(Qt::UserRole).toString().toStdString();
     try {
@@ -221,6 +444,8 @@ FolderList::FolderList(QWidget* parent, int unitsPerPixel)
 }
 
 void FolderList::resizeEvent(QResizeEvent*) { list_->setGeometry(rect()); }
+
+void FolderList::coloursChanged() { PaintWith(list_, BackColor(), ForeColor()); }
 
 void FolderList::SetPath(const std::string& path) {
   const std::string target = NormalFolder(path.empty() ? path_ : path);
@@ -255,8 +480,9 @@ void FolderList::refill() {
 
 FileList::FileList(QWidget* parent, int unitsPerPixel)
     : Control(parent, unitsPerPixel), path_(NormalFolder(".")), list_(new QListWidget(this)) {
-  list_->setFrameShape(QFrame::NoFrame);
-  list_->setMouseTracking(true);
+  list_->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+  list_->setAttribute(Qt::WA_NoMousePropagation);
+  adoptInner(list_->viewport());
   QObject::connect(list_, &QListWidget::currentRowChanged, this, [this](int row) {
     if (!quiet_ && row >= 0 && Click) Click();
   });
@@ -264,6 +490,8 @@ FileList::FileList(QWidget* parent, int unitsPerPixel)
 }
 
 void FileList::resizeEvent(QResizeEvent*) { list_->setGeometry(rect()); }
+
+void FileList::coloursChanged() { PaintWith(list_, BackColor(), ForeColor()); }
 
 void FileList::SetPath(const std::string& path) {
   const std::string target = NormalFolder(path);

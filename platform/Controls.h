@@ -9,21 +9,25 @@
 #include <QWidget>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "Canvas.h"
 #include "Colour.h"
 #include "Picture.h"
 
+class QComboBox;
+class QLineEdit;
 class QListWidget;
+class QScrollBar;
 
 namespace platform {
 
 inline constexpr int kTwipsPerPixel = 15;
 
-struct MouseHandler {
-  std::function<void(int button, int shift, float x, float y)> handler;
-  explicit operator bool() const { return static_cast<bool>(handler); }
-};
+// The button and shift codes that mouse handlers receive: left 1, right 2,
+// middle 4; shift 1, control 2, alt 4.
+int MouseButtonCode(Qt::MouseButtons buttons);
+int ShiftCode(Qt::KeyboardModifiers modifiers);
 
 class Control : public QWidget {
  public:
@@ -51,6 +55,12 @@ class Control : public QWidget {
   Colour ForeColor() const { return foreColor_; }
   void SetForeColor(Colour colour);
 
+  // With a custom pointer the control shows its own cursor picture once it
+  // has one; until then the default pointer.
+  bool CustomPointer() const { return customPointer_; }
+  void SetCustomPointer(bool custom) { customPointer_ = custom; }
+  void SetMouseIcon(const QImage& icon);
+
   std::function<void()> Click;
   std::function<void()> DblClick;
   std::function<void(int button, int shift, float x, float y)> MouseDown;
@@ -61,43 +71,72 @@ class Control : public QWidget {
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void paintBackground(QPainter& painter);
+  // Called after the back or fore colour changed.
+  virtual void coloursChanged() {}
+  // A Qt widget inside the control: its presses and moves raise this
+  // control's MouseDown and MouseMove, and go no further than the control.
+  void adoptInner(QWidget* inner);
 
  private:
+  void raiseMouse(const std::function<void(int, int, float, float)>& handler, QMouseEvent* event, const QPointF& at,
+                  Qt::MouseButtons buttons);
   int unitsPerPixel_;
   float left_ = 0, top_ = 0, width_ = 0, height_ = 0;
   bool enabled_ = true;
   bool pressed_ = false;
+  bool customPointer_ = false;
   Colour backColor_ = 0xFFFFFFu;
   Colour foreColor_ = 0;
 };
 
-// A frame: a container whose controls work in twips.
+// A frame: a container whose controls work in twips. With a border it is
+// drawn as a group box with its caption on the top line.
 class Frame : public Control {
  public:
   Frame(QWidget* parent, int unitsPerPixel);
-  QString Caption;
-  bool Border = false;
-
- protected:
-  void paintEvent(QPaintEvent*) override;
-};
-
-class Label : public Control {
- public:
-  Label(QWidget* parent, int unitsPerPixel);
   QString Caption() const { return caption_; }
   void SetCaption(const QString& caption);
-  Qt::Alignment Alignment = Qt::AlignLeft;
-  bool Transparent = false;
-  bool WordWrap = false;
-  bool AutoSize = false;
+  bool Border() const { return border_; }
+  void SetBorder(bool border);
 
  protected:
   void paintEvent(QPaintEvent*) override;
 
  private:
   QString caption_;
+  bool border_ = false;
+};
+
+// A label: its caption wraps at word boundaries within its width. With
+// auto-size on it fits its caption: the width (one line) unless word wrap is
+// on, then the height. A fitted label keeps the edge its alignment names.
+class Label : public Control {
+ public:
+  Label(QWidget* parent, int unitsPerPixel);
+  QString Caption() const { return caption_; }
+  void SetCaption(const QString& caption);
+  Qt::Alignment Alignment() const { return alignment_; }
+  void SetAlignment(Qt::Alignment alignment);
+  bool Transparent() const { return transparent_; }
+  void SetTransparent(bool transparent);
+  bool AutoSize() const { return autoSize_; }
+  void SetAutoSize(bool autoSize);
+  bool WordWrap() const { return wordWrap_; }
+  void SetWordWrap(bool wordWrap);
+
+ protected:
+  void paintEvent(QPaintEvent*) override;
+  void changeEvent(QEvent* event) override;
+
+ private:
+  void fitCaption();
+  QString caption_;
+  Qt::Alignment alignment_ = Qt::AlignLeft;
+  bool transparent_ = false;
+  bool autoSize_ = false;
+  bool wordWrap_ = false;
 };
 
 // An image box: with Stretch off it takes the size of each picture loaded
@@ -126,6 +165,7 @@ class PictureBox : public Control {
   Canvas& GetCanvas() { return canvas_; }
   const Canvas& GetCanvas() const { return canvas_; }
   void SetBackColor(Colour colour) override;
+  const Picture& GetPicture() const { return canvas_.picture(); }
   void SetPicture(Picture picture);
   void ClearPicture() { SetPicture(Picture()); }
   void SetWidth(float value) override;
@@ -151,6 +191,91 @@ class CommandButton : public Control {
   void paintEvent(QPaintEvent*) override;
 };
 
+// A one-line text box; locked, it shows its text but cannot be typed into.
+class TextBox : public Control {
+ public:
+  TextBox(QWidget* parent, int unitsPerPixel);
+  QString Text() const;
+  void SetText(const QString& text);
+  bool Locked() const;
+  void SetLocked(bool locked);
+  void SetAlignment(Qt::Alignment alignment);
+  void SetBorder(bool border);
+
+ protected:
+  void resizeEvent(QResizeEvent*) override;
+  void coloursChanged() override;
+
+ private:
+  QLineEdit* edit_;
+};
+
+// A horizontal scroll bar. Change is raised when its value has changed: after
+// an arrow click, a page step, a key press, a value set from code, and for a
+// dragged thumb only once it is released.
+class HScrollBar : public Control {
+ public:
+  HScrollBar(QWidget* parent, int unitsPerPixel);
+  int Min() const;
+  int Max() const;
+  void SetRange(int min, int max);
+  int SmallChange() const;
+  void SetSmallChange(int step);
+  int LargeChange() const;
+  void SetLargeChange(int step);
+  int Value() const;
+  void SetValue(int value);
+  std::function<void()> Change;
+
+ protected:
+  void resizeEvent(QResizeEvent*) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  QScrollBar* bar_;
+};
+
+// An outline, plain or with curved corners, never filled. It takes no mouse
+// events: they go to whatever lies beneath.
+class Shape : public Control {
+ public:
+  Shape(QWidget* parent, int unitsPerPixel);
+  bool Rounded() const { return rounded_; }
+  void SetRounded(bool rounded);
+
+ protected:
+  void paintEvent(QPaintEvent*) override;
+
+ private:
+  bool rounded_ = false;
+};
+
+// A drive's text: its mount point, a blank and its volume name in brackets.
+std::string DriveText(const std::string& mountPoint, const std::string& volumeName);
+// The drive that a text names: the longest of `drives` that the text begins
+// with, as a whole path step; empty when none does.
+std::string DriveNamedBy(const std::string& text, const std::vector<std::string>& drives);
+
+// A drive list: the mounted volumes, showing the current drive at first.
+class DriveList : public Control {
+ public:
+  DriveList(QWidget* parent, int unitsPerPixel);
+  // The drive text of the chosen drive.
+  std::string Drive() const;
+  // Chooses the drive that `text` names (throws PlatformError when none) and
+  // raises Change when that changes the chosen drive.
+  void SetDrive(const std::string& text);
+  std::function<void()> Change;
+
+ protected:
+  void resizeEvent(QResizeEvent*) override;
+  void coloursChanged() override;
+
+ private:
+  std::vector<std::string> drives_;
+  QComboBox* combo_;
+};
+
 // A folder list: shows a folder, its parents and its subfolders.
 class FolderList : public Control {
  public:
@@ -163,6 +288,7 @@ class FolderList : public Control {
 
  protected:
   void resizeEvent(QResizeEvent*) override;
+  void coloursChanged() override;
 
  private:
   void refill();
@@ -187,6 +313,7 @@ class FileList : public Control {
 
  protected:
   void resizeEvent(QResizeEvent*) override;
+  void coloursChanged() override;
 
  private:
   void refill();

@@ -168,15 +168,29 @@ std::string NormalFolder(const std::string& path) {
   return clean.toStdString();
 }
 
+// Kernel and system file systems are no place for the user's files.
+static bool IsUserVolume(const std::string& point, const std::string& type) {
+  static const char* const kSystemTypes[] = {
+      "proc", "sysfs", "devtmpfs", "devpts", "cgroup", "cgroup2", "securityfs", "pstore", "debugfs", "tracefs",
+      "mqueue", "hugetlbfs", "configfs", "fusectl", "bpf", "binfmt_misc", "autofs", "efivarfs", "rpc_pipefs", "nsfs"};
+  for (const char* system : kSystemTypes) {
+    if (type == system) return false;
+  }
+  for (const char* prefix : {"/proc", "/sys", "/dev", "/run"}) {
+    if (PathIsUnder(point, prefix)) return false;
+  }
+  return !point.empty() && point.front() == '/';
+}
+
 std::vector<std::string> Drives() {
   std::vector<std::string> drives{"/"};
   std::ifstream mounts("/proc/self/mounts");
-  std::string device, mountPoint, rest;
-  while (mounts >> device >> mountPoint && std::getline(mounts, rest)) {
+  std::string device, mountPoint, type, rest;
+  while (mounts >> device >> mountPoint >> type && std::getline(mounts, rest)) {
     const std::string point = UnescapeMountPoint(mountPoint);
     bool known = false;
     for (const std::string& drive : drives) known = known || drive == point;
-    if (!known && !point.empty() && point.front() == '/') drives.push_back(point);
+    if (!known && IsUserVolume(point, type)) drives.push_back(point);
   }
   return drives;
 }

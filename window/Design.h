@@ -29,9 +29,16 @@ struct Font {
   bool underline = false;
 };
 
+struct ScrollRange {
+  int min = 0, max = 0;
+  int smallChange = 1, largeChange = 1;
+  int value = 0;
+};
+
 // One control. Places are in the container's unit: pixels on the window,
 // twips inside a frame. Rows of one container stand in stacking order, the
-// top one first.
+// top one first. A shape's outline takes its fore colour; a text box's text
+// is its caption.
 struct Control {
   std::string_view name;       // "picTmp(0)" for an element of a control array
   Kind kind;
@@ -52,7 +59,8 @@ struct Control {
   bool border = false;
   bool rounded = false;         // shapes: curved corners
   bool readOnly = false;        // text boxes
-  bool systemColours = false;   // lists and text boxes drawn in the system's colours
+  bool systemColours = false;   // the system's window background and window text colours
+  ScrollRange scroll = {};      // scroll bars
 };
 
 struct Window {
@@ -60,6 +68,7 @@ struct Window {
   int clientWidth, clientHeight;  // pixels
   Colour backColor;
   std::string_view icon;
+  Font font;  // the default font of every control
 };
 
 const Window& WindowDesign();

@@ -1,58 +1,108 @@
 #include "Gif.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QIcon>
 #include <QImage>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
 
 #include "Application.h"
 #include "Design.h"
 #include "Errors.h"
 #include "FileServices.h"
+#include "Fonts.h"
 #include "ResumeNext.h"
 
 using platform::ResumeNext;
 
 namespace {
 
-platform::Control* MakeControl(const design::Control& row, QWidget* parent, int unitsPerPixel) {
-  using design::Kind;
-  switch (row.kind) {
-    case Kind::Frame: {
-      auto* frame = new platform::Frame(parent, unitsPerPixel);
-      frame->Caption = QString::fromUtf8(row.caption.data(), static_cast<int>(row.caption.size()));
-      frame->Border = row.border;
-      return frame;
-    }
-    case Kind::Label: {
-      auto* label = new platform::Label(parent, unitsPerPixel);
-      label->SetCaption(QString::fromUtf8(row.caption.data(), static_cast<int>(row.caption.size())));
-      label->Transparent = row.transparent;
-      label->WordWrap = row.wordWrap;
-      label->AutoSize = row.autoSize;
-      label->Alignment = row.align == design::Align::Centre  ? Qt::AlignHCenter
-                         : row.align == design::Align::Right ? Qt::AlignRight
-                                                             : Qt::AlignLeft;
-      return label;
-    }
-    case Kind::Image: return new platform::ImageBox(parent, unitsPerPixel);
-    case Kind::PictureBox: return new platform::PictureBox(parent, unitsPerPixel, row.autoSize);
-    case Kind::CommandButton: {
-      auto* button = new platform::CommandButton(parent, unitsPerPixel);
-      button->Caption = QString::fromUtf8(row.caption.data(), static_cast<int>(row.caption.size()));
-      return button;
-    }
-    case Kind::FolderList: return new platform::FolderList(parent, unitsPerPixel);
-    case Kind::FileList: {
-      auto* list = new platform::FileList(parent, unitsPerPixel);
-      list->SetPattern(QString::fromUtf8(row.caption.data(), static_cast<int>(row.caption.size())));
-      return list;
-    }
-    default: return new platform::Control(parent, unitsPerPixel);
+QString Text(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+Qt::Alignment Alignment(design::Align align) {
+  switch (align) {
+    case design::Align::Centre: return Qt::AlignHCenter;
+    case design::Align::Right: return Qt::AlignRight;
+    case design::Align::Left: break;
   }
+  return Qt::AlignLeft;
 }
 
 platform::Picture ResourcePicture(std::string_view name) {
   if (name.empty()) return {};
-  return platform::Picture(QImage(QString(":/pictures/") + QString::fromUtf8(name.data(), static_cast<int>(name.size()))));
+  const QImage image(":/pictures/" + Text(name));
+  if (image.isNull()) throw std::logic_error("the picture " + std::string(name) + " is missing from the resources");
+  return platform::Picture(image);
+}
+
+platform::Control* NewControl(const design::Control& row, QWidget* parent, int unitsPerPixel) {
+  using design::Kind;
+  switch (row.kind) {
+    case Kind::Frame: return new platform::Frame(parent, unitsPerPixel);
+    case Kind::Label: return new platform::Label(parent, unitsPerPixel);
+    case Kind::Image: return new platform::ImageBox(parent, unitsPerPixel);
+    case Kind::PictureBox: return new platform::PictureBox(parent, unitsPerPixel, row.autoSize);
+    case Kind::TextBox: return new platform::TextBox(parent, unitsPerPixel);
+    case Kind::HScrollBar: return new platform::HScrollBar(parent, unitsPerPixel);
+    case Kind::CommandButton: return new platform::CommandButton(parent, unitsPerPixel);
+    case Kind::Shape: return new platform::Shape(parent, unitsPerPixel);
+    case Kind::DriveList: return new platform::DriveList(parent, unitsPerPixel);
+    case Kind::FolderList: return new platform::FolderList(parent, unitsPerPixel);
+    case Kind::FileList: return new platform::FileList(parent, unitsPerPixel);
+  }
+  throw std::logic_error("the control " + std::string(row.name) + " is of no known kind");
+}
+
+// Font and place first, so that auto-sized labels fit their caption as drawn.
+void ApplyDesign(const design::Control& row, platform::Control* control) {
+  if (!row.font.name.empty()) {
+    control->setFont(platform::DesignFont(row.font.name, row.font.points, row.font.bold, row.font.underline));
+  }
+  if (row.systemColours) {
+    const QPalette system = QApplication::palette();
+    control->SetBackColor(platform::FromQRgb(system.color(QPalette::Base).rgb()));
+    control->SetForeColor(platform::FromQRgb(system.color(QPalette::Text).rgb()));
+  } else {
+    control->SetBackColor(row.backColor);
+    control->SetForeColor(row.foreColor);
+  }
+  control->Move(row.left, row.top, row.width, row.height);
+  if (!row.toolTip.empty()) control->setToolTip(Text(row.toolTip));
+  control->SetCustomPointer(row.customCursor);
+
+  if (auto* frame = dynamic_cast<platform::Frame*>(control)) {
+    frame->SetBorder(row.border);
+    frame->SetCaption(Text(row.caption));
+  } else if (auto* label = dynamic_cast<platform::Label*>(control)) {
+    label->SetAlignment(Alignment(row.align));
+    label->SetTransparent(row.transparent);
+    label->SetWordWrap(row.wordWrap);
+    label->SetCaption(Text(row.caption));
+    label->SetAutoSize(row.autoSize);
+  } else if (auto* image = dynamic_cast<platform::ImageBox*>(control)) {
+    image->SetPicture(ResourcePicture(row.picture));
+  } else if (auto* pictureBox = dynamic_cast<platform::PictureBox*>(control)) {
+    if (!row.picture.empty()) pictureBox->SetPicture(ResourcePicture(row.picture));
+  } else if (auto* textBox = dynamic_cast<platform::TextBox*>(control)) {
+    textBox->SetAlignment(Alignment(row.align));
+    textBox->SetBorder(row.border);
+    textBox->SetLocked(row.readOnly);
+    textBox->SetText(Text(row.caption));
+  } else if (auto* scrollBar = dynamic_cast<platform::HScrollBar*>(control)) {
+    scrollBar->SetRange(row.scroll.min, row.scroll.max);
+    scrollBar->SetSmallChange(row.scroll.smallChange);
+    scrollBar->SetLargeChange(row.scroll.largeChange);
+    scrollBar->SetValue(row.scroll.value);
+  } else if (auto* button = dynamic_cast<platform::CommandButton*>(control)) {
+    button->Caption = Text(row.caption);
+  } else if (auto* shape = dynamic_cast<platform::Shape*>(control)) {
+    shape->SetRounded(row.rounded);
+  } else if (auto* files = dynamic_cast<platform::FileList*>(control)) {
+    files->SetPattern(Text(row.caption));
+  }
+  control->setVisible(row.visible);
 }
 
 template <class T>
@@ -62,12 +112,23 @@ T* Named(const std::map<std::string, platform::Control*>& controls, const std::s
   return control;
 }
 
+template <class T, std::size_t N>
+void NamedArray(const std::map<std::string, platform::Control*>& controls, const std::string& name,
+                std::array<T*, N>& elements, std::size_t first = 0) {
+  for (std::size_t index = first; index < N; ++index) {
+    elements[index] = Named<T>(controls, name + "(" + std::to_string(index) + ")");
+  }
+}
+
 }  // namespace
 
 Gif::Gif() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint) {
   const design::Window& window = design::WindowDesign();
-  setWindowTitle(QString::fromUtf8(window.title.data(), static_cast<int>(window.title.size())));
+  setWindowTitle(Text(window.title));
+  setWindowIcon(QIcon(":/pictures/" + Text(window.icon)));
   setFixedSize(window.clientWidth, window.clientHeight);
+  setFont(platform::DesignFont(window.font.name, window.font.points));
+  setMouseTracking(true);
   setAutoFillBackground(true);
   QPalette colours = palette();
   colours.setColor(QPalette::Window, platform::ToQColor(window.backColor));
@@ -86,14 +147,9 @@ void Gif::BuildControls() {
       if (row.container.empty() != (pass == 0)) continue;
       QWidget* parent = row.container.empty() ? static_cast<QWidget*>(this) : controls_.at(std::string(row.container));
       const int unitsPerPixel = row.container.empty() ? 1 : platform::kTwipsPerPixel;
-      platform::Control* control = MakeControl(row, parent, unitsPerPixel);
-      control->SetBackColor(row.backColor);
-      control->SetForeColor(row.foreColor);
-      control->Move(row.left, row.top, row.width, row.height);
-      if (!row.toolTip.empty()) control->setToolTip(QString::fromUtf8(row.toolTip.data(), static_cast<int>(row.toolTip.size())));
-      if (auto* image = dynamic_cast<platform::ImageBox*>(control)) image->SetPicture(ResourcePicture(row.picture));
-      control->setVisible(row.visible);
+      platform::Control* control = NewControl(row, parent, unitsPerPixel);
       controls_[std::string(row.name)] = control;
+      ApplyDesign(row, control);
     }
   }
   // Stacking: the first row of each container ends on top.
@@ -102,23 +158,89 @@ void Gif::BuildControls() {
   Frame1 = Named<platform::Frame>(controls_, "Frame1");
   Frame2 = Named<platform::Frame>(controls_, "Frame2");
   Frame3 = Named<platform::Frame>(controls_, "Frame3");
+  Frame4 = Named<platform::Frame>(controls_, "Frame4");
+  FraCoul = Named<platform::Frame>(controls_, "FraCoul");
   filSource = Named<platform::FileList>(controls_, "filSource");
   dirSource = Named<platform::FolderList>(controls_, "dirSource");
   dirDest = Named<platform::FolderList>(controls_, "dirDest");
+  drvSource = Named<platform::DriveList>(controls_, "drvSource");
+  drvDest = Named<platform::DriveList>(controls_, "drvDest");
   btnSuiv = Named<platform::CommandButton>(controls_, "btnSuiv");
-  Image4 = Named<platform::ImageBox>(controls_, "Image4");
-  imgTmp = Named<platform::ImageBox>(controls_, "imgTmp");
   Image1 = Named<platform::ImageBox>(controls_, "Image1");
+  Image2 = Named<platform::ImageBox>(controls_, "Image2");
+  Image3 = Named<platform::ImageBox>(controls_, "Image3");
+  Image4 = Named<platform::ImageBox>(controls_, "Image4");
+  Image5 = Named<platform::ImageBox>(controls_, "Image5");
+  Image6 = Named<platform::ImageBox>(controls_, "Image6");
+  Image7 = Named<platform::ImageBox>(controls_, "Image7");
+  Image8 = Named<platform::ImageBox>(controls_, "Image8");
+  Ferme = Named<platform::ImageBox>(controls_, "Ferme");
+  imgTmp = Named<platform::ImageBox>(controls_, "imgTmp");
   picCouleur = Named<platform::Label>(controls_, "picCouleur");
   Label6 = Named<platform::Label>(controls_, "Label6");
+  Label7 = Named<platform::Label>(controls_, "Label7");
+  Label8 = Named<platform::Label>(controls_, "Label8");
+  Label9 = Named<platform::Label>(controls_, "Label9");
+  Label10 = Named<platform::Label>(controls_, "Label10");
+  Label11 = Named<platform::Label>(controls_, "Label11");
+  Label12 = Named<platform::Label>(controls_, "Label12");
   LabTTT = Named<platform::Label>(controls_, "LabTTT");
-  picTmp[0] = Named<platform::PictureBox>(controls_, "picTmp(0)");
-  picGif[0] = Named<platform::PictureBox>(controls_, "picGif(0)");
+  Picture1 = Named<platform::PictureBox>(controls_, "Picture1");
+  PicCoul = Named<platform::PictureBox>(controls_, "PicCoul");
+  HScroll1 = Named<platform::HScrollBar>(controls_, "HScroll1");
+  HScroll2 = Named<platform::HScrollBar>(controls_, "HScroll2");
+  HScroll3 = Named<platform::HScrollBar>(controls_, "HScroll3");
+  Text2 = Named<platform::TextBox>(controls_, "Text2");
+  Shape2 = Named<platform::Shape>(controls_, "Shape2");
+  Shape3 = Named<platform::Shape>(controls_, "Shape3");
+  Shape4 = Named<platform::Shape>(controls_, "Shape4");
+  Shape5 = Named<platform::Shape>(controls_, "Shape5");
+  Shape6 = Named<platform::Shape>(controls_, "Shape6");
+  NamedArray(controls_, "Text1", Text1);
+  NamedArray(controls_, "Label1", Label1);
+  NamedArray(controls_, "Label5", Label5);
+  NamedArray(controls_, "Shape1", Shape1);
+  NamedArray(controls_, "picTmp", picTmp);
+  NamedArray(controls_, "picGif", picGif);
 }
 
 platform::Control* Gif::ControlNamed(const std::string& name) const {
   const auto found = controls_.find(name);
   return found == controls_.end() ? nullptr : found->second;
+}
+
+void Gif::SetBackgroundPicture(platform::Picture picture) {
+  backgroundPicture_ = std::move(picture);
+  update();
+}
+
+void Gif::CentreOnScreen() {
+  const QScreen* display = screen() != nullptr ? screen() : QGuiApplication::primaryScreen();
+  if (display == nullptr) return;
+  const QRect area = display->geometry();
+  move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
+}
+
+void Gif::paintEvent(QPaintEvent*) {
+  if (backgroundPicture_.isEmpty()) return;
+  QPainter painter(this);
+  painter.drawImage(0, 0, backgroundPicture_.image());
+}
+
+void Gif::mousePressEvent(QMouseEvent* event) {
+  event->accept();
+  if (MouseDown) {
+    MouseDown(platform::MouseButtonCode(event->button()), platform::ShiftCode(event->modifiers()),
+              static_cast<float>(event->position().x()), static_cast<float>(event->position().y()));
+  }
+}
+
+void Gif::mouseMoveEvent(QMouseEvent* event) {
+  event->accept();
+  if (MouseMove) {
+    MouseMove(platform::MouseButtonCode(event->buttons()), platform::ShiftCode(event->modifiers()),
+              static_cast<float>(event->position().x()), static_cast<float>(event->position().y()));
+  }
 }
 
 void Gif::WireHandlers() {
@@ -130,10 +252,21 @@ void Gif::WireHandlers() {
   Image4->Click = reporting(&Gif::Image4_Click, this);
   filSource->Click = [this] { filSource_Click(); };
   dirSource->Change = [this] { dirSource_Change(); };
+  MouseDown = [this](int button, int shift, float x, float y) {
+    platform::ReportFailures([&] { Form_MouseDown(button, shift, x, y); });
+  };
 }
 
 void Gif::Form_Load() {
+  ResumeNext([&] { SetBackgroundPicture(Picture1->GetPicture()); });
+  ResumeNext([&] { Image5->SetPicture(Image2->GetPicture()); });
+  ResumeNext([&] { Image7->SetPicture(Image3->GetPicture()); });
+  ResumeNext([&] { Image8->SetPicture(Ferme->GetPicture()); });
+  ResumeNext([&] { platform::DoEvents(); });
+  ResumeNext([&] { ShapeWindow(); });
   ResumeNext([&] { dirDest->SetPath(platform::ProgramFolder()); });
+  ResumeNext([&] { FraCoul->SetLeft(12); });
+  ResumeNext([&] { Frame4->SetLeft(18); });
 }
 
 void Gif::Form_Unload() { platform::End(); }

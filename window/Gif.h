@@ -5,11 +5,13 @@
 #include <QWidget>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 
 #include "Controls.h"
+#include "Picture.h"
 
 class Gif : public QWidget {
  public:
@@ -32,24 +34,69 @@ class Gif : public QWidget {
   platform::Frame* Frame1 = nullptr;
   platform::Frame* Frame2 = nullptr;
   platform::Frame* Frame3 = nullptr;
+  platform::Frame* Frame4 = nullptr;
+  platform::Frame* FraCoul = nullptr;
   platform::FileList* filSource = nullptr;
   platform::FolderList* dirSource = nullptr;
   platform::FolderList* dirDest = nullptr;
+  platform::DriveList* drvSource = nullptr;
+  platform::DriveList* drvDest = nullptr;
   platform::CommandButton* btnSuiv = nullptr;
-  platform::ImageBox* Image4 = nullptr;
-  platform::ImageBox* imgTmp = nullptr;
   platform::ImageBox* Image1 = nullptr;
+  platform::ImageBox* Image2 = nullptr;
+  platform::ImageBox* Image3 = nullptr;
+  platform::ImageBox* Image4 = nullptr;
+  platform::ImageBox* Image5 = nullptr;
+  platform::ImageBox* Image6 = nullptr;
+  platform::ImageBox* Image7 = nullptr;
+  platform::ImageBox* Image8 = nullptr;
+  platform::ImageBox* Ferme = nullptr;
+  platform::ImageBox* imgTmp = nullptr;
   platform::Label* picCouleur = nullptr;
   platform::Label* Label6 = nullptr;
+  platform::Label* Label7 = nullptr;
+  platform::Label* Label8 = nullptr;
+  platform::Label* Label9 = nullptr;
+  platform::Label* Label10 = nullptr;
+  platform::Label* Label11 = nullptr;
+  platform::Label* Label12 = nullptr;
   platform::Label* LabTTT = nullptr;
+  platform::PictureBox* Picture1 = nullptr;
+  platform::PictureBox* PicCoul = nullptr;
+  platform::HScrollBar* HScroll1 = nullptr;
+  platform::HScrollBar* HScroll2 = nullptr;
+  platform::HScrollBar* HScroll3 = nullptr;
+  platform::TextBox* Text2 = nullptr;
+  platform::Shape* Shape2 = nullptr;
+  platform::Shape* Shape3 = nullptr;
+  platform::Shape* Shape4 = nullptr;
+  platform::Shape* Shape5 = nullptr;
+  platform::Shape* Shape6 = nullptr;
+  std::array<platform::TextBox*, 3> Text1{};
+  std::array<platform::Label*, 2> Label1{};
+  std::array<platform::Label*, 8> Label5{};
+  std::array<platform::Shape*, 5> Shape1{};
   std::array<platform::PictureBox*, 1> picTmp{};
   std::array<platform::PictureBox*, 1> picGif{};
 
+  // Any control by its name; an array element as "Label5(3)". Null when none has that name.
   platform::Control* ControlNamed(const std::string& name) const;
+
+  // The window's background picture, drawn unscaled from the top-left corner.
+  const platform::Picture& BackgroundPicture() const { return backgroundPicture_; }
+  void SetBackgroundPicture(platform::Picture picture);
+
+  // Places the window in the middle of the screen.
+  void CentreOnScreen();
+
+  // Mouse events over the window's own surface, in pixels.
+  std::function<void(int button, int shift, float x, float y)> MouseDown;
+  std::function<void(int button, int shift, float x, float y)> MouseMove;
 
   // Handlers.
   void Form_Load();
   void Form_Unload();
+  void Form_MouseDown(int Button, int Shift, float X, float Y);
   void dirSource_Change();
   void filSource_Click();
   void btnSuiv_Click();
@@ -59,12 +106,19 @@ class Gif : public QWidget {
   bool PreviewLoopRunning() const { return previewLoopRunning_; }
   bool ExportRunning() const { return exportRunning_; }
 
+  // Gives the window the outline of the skin in Picture1.
+  void ShapeWindow();
+
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
 
  private:
   void BuildControls();
   void WireHandlers();
+  void BeginWindowDrag();
 
   // The frame walk.
   void WalkGifFrames(const std::string& GifPath, bool IsMeasurePass, const std::string& DestFolder, bool IsPreview,
@@ -90,6 +144,7 @@ class Gif : public QWidget {
   void FitPreviewImage();
 
   std::map<std::string, platform::Control*> controls_;
+  platform::Picture backgroundPicture_;
 
   bool previewLoopRunning_ = false;
   bool exportRunning_ = false;

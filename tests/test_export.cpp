@@ -1,0 +1,390 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Application.h"
+#include "Colour.h"
+#include "FileServices.h"
+#include "Gif.h"
+#include "GifFixture.h"
+#include "ResumeNext.h"
+#include "Shell.h"
+
+namespace {
+
+const QRgb kRed = 0xFF0000;
+
+testing::AssertionResult SamePixels(const QImage& actual, const QImage& expected) {
+  if (actual.size() != expected.size()) {
+    return testing::AssertionFailure() << "size " << actual.width() << "x" << actual.height() << ", expected "
+                                       << expected.width() << "x" << expected.height();
+  }
+  const QImage a = actual.convertToFormat(QImage::Format_RGB32);
+  const QImage e = expected.convertToFormat(QImage::Format_RGB32);
+  for (int y = 0; y < e.height(); ++y) {
+    for (int x = 0; x < e.width(); ++x) {
+      if (a.pixel(x, y) != e.pixel(x, y)) {
+        return testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is " << std::hex << a.pixel(x, y)
+                                           << ", expected " << e.pixel(x, y);
+      }
+    }
+  }
+  return testing::AssertionSuccess();
+}
+
+// The strip as it should come out: cell k as wide as the widest frame, frame k
+// at its offsets inside it (frame 0 at the cell's corner), cut off at the
+// cell's right edge, where the strip ended when the frame was painted.
+QImage ExpectedStrip(const fixture::GifSpec& spec, QRgb background) {
+  int cellWidth = 0;
+  int height = 0;
+  for (const fixture::FrameSpec& frame : spec.frames) {
+    cellWidth = std::max(cellWidth, frame.width);
+    height = std::max(height, frame.height);
+  }
+  QImage strip(cellWidth * static_cast<int>(spec.frames.size()), height, QImage::Format_RGB32);
+  strip.fill(0xFF000000u | background);
+  QPainter painter(&strip);
+  for (std::size_t k = 0; k < spec.frames.size(); ++k) {
+    const fixture::FrameSpec& frame = spec.frames[k];
+    const int x = static_cast<int>(k) * cellWidth + (k == 0 ? 0 : frame.left);
+    const int y = k == 0 ? 0 : frame.top;
+    painter.setClipRect(0, 0, (static_cast<int>(k) + 1) * cellWidth, height);
+    painter.drawImage(x, y, fixture::ExpectedFrame(frame, spec.globalPalette, background));
+  }
+  return strip;
+}
+
+fixture::FrameSpec WithTransparency(fixture::FrameSpec frame, int index) {
+  frame.transparentIndex = index;
+  return frame;
+}
+
+// Four frames, the first Graphic Control Extension right after the colour
+// table: offsets, a transparent index, a local colour table, interlace, and
+// frames smaller than the largest, one reaching past its cell.
+fixture::GifSpec MixedFrames() {
+  fixture::GifSpec spec{.screenWidth = 14, .screenHeight = 10, .globalPalette = fixture::TestPalette(4)};
+  fixture::FrameSpec local = fixture::PatternFrame(2, 3, 10, 7, 2, 8);
+  local.localPalette = fixture::TestPalette(8, 3);
+  fixture::FrameSpec interlaced = WithTransparency(fixture::PatternFrame(1, 0, 6, 9, 3, 4), 0);
+  interlaced.interlaced = true;
+  spec.frames = {WithTransparency(fixture::PatternFrame(0, 0, 8, 6, 1, 4), 3), local, interlaced,
+                 fixture::SolidFrame(4, 4, 3, 2, 1)};
+  return spec;
+}
+
+// Two 5 x 2 frames; the LZW codes of the first hold the bytes 00 21 F9.
+const std::vector<uint8_t> kIndexesCodingAMarker = {68, 32, 130, 60, 253, 2, 66, 249, 107, 48};
+fixture::GifSpec FramesWithAMarkerInsideTheImageData() {
+  fixture::GifSpec spec{.screenWidth = 5, .screenHeight = 2, .globalPalette = fixture::TestPalette(256)};
+  fixture::FrameSpec first = fixture::SolidFrame(0, 0, 5, 2, 0);
+  first.indices = kIndexesCodingAMarker;
+  spec.frames = {first, fixture::SolidFrame(0, 0, 5, 2, 7)};
+  return spec;
+}
+std::string BytesOf(const fixture::GifSpec& spec) {
+  fixture::GifBytes gif;
+  gif.header().screen(spec.screenWidth, spec.screenHeight, 8).palette(spec.globalPalette);
+  for (const fixture::FrameSpec& frame : spec.frames) {
+    gif.gce(-1, 10).image(frame.left, frame.top, frame.width, frame.height, -1, false).lzw(8, frame.indices);
+  }
+  gif.trailer();
+  return gif.bytes();
+}
+
+std::size_t Occurrences(const std::string& bytes, std::string_view what) {
+  std::size_t count = 0;
+  for (std::size_t at = bytes.find(what); at != std::string::npos; at = bytes.find(what, at + 1)) ++count;
+  return count;
+}
+
+class Export : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    static int argc = 1;
+    static char name[] = "test_export";
+    static char* argv[] = {name, nullptr};
+    if (QApplication::instance() == nullptr) new QApplication(argc, argv);
+  }
+
+  void SetUp() override {
+    startFolder_ = std::filesystem::current_path();
+    ASSERT_TRUE(root_.isValid());
+    source_ = root_.path().toStdString() + "/source";
+    dest_ = root_.path().toStdString() + "/dest";
+    std::filesystem::create_directory(source_);
+    std::filesystem::create_directory(dest_);
+    platform::SetFailureReportHook([this](const std::string& message) { failures_.push_back(message); });
+    platform::SetShellRequestHook([this](const platform::ShellRequest& request) { shellRequests_.push_back(request); });
+    window_ = std::make_unique<Gif>();
+  }
+
+  void TearDown() override {
+    window_.reset();
+    platform::SetFailureReportHook([](const std::string&) {});
+    platform::SetShellRequestHook([](const platform::ShellRequest&) {});
+    std::filesystem::current_path(startFolder_);
+  }
+
+  // Points the lists at the GIF's folder and the destination and chooses the
+  // file as a click in the file list records it, without the preview.
+  void Choose(const std::string& fileName, QRgb background = kRed) {
+    window_->dirDest->SetPath(dest_);
+    window_->dirSource->SetPath(source_);
+    window_->filSource->SetPath(source_);
+    ASSERT_TRUE(window_->filSource->SelectQuietly(fileName));
+    window_->PATTMP = window_->dirSource->Path();
+    window_->Fi = source_ + "/" + fileName;
+    window_->picCouleur->SetBackColor(platform::FromQRgb(0xFF000000u | background));
+  }
+
+  void ExportFile(const std::string& fileName, const std::string& bytes, QRgb background = kRed) {
+    fixture::WriteFile(source_ + "/" + fileName, bytes);
+    Choose(fileName, background);
+    window_->Image4_Click();
+  }
+
+  std::string Output(const std::string& name) const { return dest_ + "/" + name; }
+  QImage Bitmap(const std::string& path) const { return QImage(QString::fromStdString(path)); }
+  static QStringList Entries(const std::string& folder) {
+    return QDir(QString::fromStdString(folder)).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+  }
+
+  void ExpectFramesAndStrip(const fixture::GifSpec& spec, const std::string& base, QRgb background) {
+    const std::string folder = Output(base);
+    for (std::size_t k = 0; k < spec.frames.size(); ++k) {
+      const std::string name = folder + "/" + base + " " + (k < 10 ? "00" : "0") + std::to_string(k) + ".bmp";
+      EXPECT_TRUE(SamePixels(Bitmap(name), fixture::ExpectedFrame(spec.frames[k], spec.globalPalette, background))) << name;
+    }
+    const std::string strip = folder + "/" + base + " (" + std::to_string(spec.frames.size()) + "vues).bmp";
+    EXPECT_TRUE(SamePixels(Bitmap(strip), ExpectedStrip(spec, background))) << strip;
+  }
+
+  QTemporaryDir root_;
+  std::string source_;
+  std::string dest_;
+  std::filesystem::path startFolder_;
+  std::unique_ptr<Gif> window_;
+  std::vector<std::string> failures_;
+  std::vector<platform::ShellRequest> shellRequests_;
+};
+
+TEST_F(Export, WritesEveryFrameAndTheStripAndOpensTheFolder) {
+  const fixture::GifSpec spec = MixedFrames();
+  const std::string gif = fixture::EncodeGif(spec);
+  const std::size_t colourTableEnd = 13 + 3 * 4;
+  ASSERT_EQ(gif.substr(colourTableEnd, 2), "\x21\xF9");
+  ASSERT_NE(gif[colourTableEnd - 1], '\0');
+  window_->LabTTT->SetVisible(true);
+
+  ExportFile("anim.gif", gif);
+
+  EXPECT_TRUE(failures_.empty()) << failures_.front();
+  EXPECT_EQ(Entries(Output("anim")),
+            (QStringList{"anim (4vues).bmp", "anim 000.bmp", "anim 001.bmp", "anim 002.bmp", "anim 003.bmp"}));
+  ExpectFramesAndStrip(spec, "anim", kRed);
+  EXPECT_TRUE(SamePixels(window_->Image1->GetPicture().image(), ExpectedStrip(spec, kRed)));
+
+  ASSERT_EQ(shellRequests_.size(), 1u);
+  EXPECT_EQ(shellRequests_[0].verb, "open");
+  EXPECT_EQ(shellRequests_[0].file, Output("anim"));
+  EXPECT_EQ(shellRequests_[0].parameters, "");
+  EXPECT_EQ(shellRequests_[0].showCommand, 1);
+
+  EXPECT_FALSE(window_->LabTTT->Visible());
+  EXPECT_EQ(platform::ScreenMousePointer(), platform::kPointerDefault);
+  EXPECT_EQ(Entries(source_), QStringList{"anim.gif"});
+  EXPECT_FALSE(std::filesystem::exists(platform::ScratchFolder() + "/tmp.gif"));
+}
+
+TEST_F(Export, BackgroundColourShowsThroughTransparentPixels) {
+  const fixture::GifSpec spec = MixedFrames();
+  ExportFile("anim.gif", fixture::EncodeGif(spec), 0x20A0F0);
+  EXPECT_TRUE(failures_.empty());
+  ExpectFramesAndStrip(spec, "anim", 0x20A0F0);
+}
+
+TEST_F(Export, SingleFrameGivesFrame000AndOneView) {
+  fixture::GifSpec spec{.screenWidth = 10, .screenHeight = 8, .globalPalette = fixture::TestPalette(4)};
+  // Frame 0 sits at the corner of its cell, whatever its image descriptor says.
+  spec.frames = {fixture::PatternFrame(3, 2, 5, 4, 1, 4)};
+  ExportFile("one.gif", fixture::EncodeGif(spec));
+  EXPECT_TRUE(failures_.empty());
+  EXPECT_EQ(Entries(Output("one")), (QStringList{"one (1vues).bmp", "one 000.bmp"}));
+  ExpectFramesAndStrip(spec, "one", kRed);
+}
+
+TEST_F(Export, MarkerBytesInsideImageDataDoNotSplitAFrame) {
+  const fixture::GifSpec spec = FramesWithAMarkerInsideTheImageData();
+  const std::string gif = BytesOf(spec);
+  ASSERT_EQ(Occurrences(gif, std::string_view("\x00\x21\xF9", 3)), 2u);  // one in the data, one before frame 1
+  ExportFile("lzw.gif", gif);
+  EXPECT_TRUE(failures_.empty()) << failures_.front();
+  EXPECT_EQ(Entries(Output("lzw")), (QStringList{"lzw (2vues).bmp", "lzw 000.bmp", "lzw 001.bmp"}));
+  ExpectFramesAndStrip(spec, "lzw", kRed);
+}
+
+TEST_F(Export, ClickWithoutAChosenFileOnlyHidesTheTip) {
+  fixture::WriteFile(source_ + "/anim.gif", fixture::EncodeGif(MixedFrames()));
+  window_->dirDest->SetPath(dest_);
+  window_->dirSource->SetPath(source_);
+  window_->LabTTT->SetVisible(true);
+  window_->Image4_Click();
+  EXPECT_FALSE(window_->LabTTT->Visible());
+  EXPECT_TRUE(failures_.empty());
+  EXPECT_TRUE(shellRequests_.empty());
+  EXPECT_TRUE(Entries(dest_).isEmpty());
+  EXPECT_EQ(window_->Fi4, "");
+}
+
+TEST_F(Export, ExistingOutputFolderIsKept) {
+  std::filesystem::create_directory(Output("anim"));
+  fixture::WriteFile(Output("anim/notes.txt"), "mes notes");
+  const fixture::GifSpec spec = MixedFrames();
+  ExportFile("anim.gif", fixture::EncodeGif(spec));
+  EXPECT_TRUE(failures_.empty());
+  EXPECT_EQ(fixture::ReadFile(Output("anim/notes.txt")), "mes notes");
+  EXPECT_EQ(Entries(Output("anim")).size(), 6);
+  ExpectFramesAndStrip(spec, "anim", kRed);
+}
+
+TEST_F(Export, PlainFileWhereTheOutputFolderGoesIsReportedAndTheProgramGoesOn) {
+  fixture::WriteFile(Output("anim"), "not a folder");
+  const fixture::GifSpec spec = MixedFrames();
+  ExportFile("anim.gif", fixture::EncodeGif(spec));
+
+  ASSERT_EQ(failures_.size(), 1u);
+  EXPECT_NE(failures_[0].find(Output("anim") + "/anim 000.bmp"), std::string::npos) << failures_[0];
+  EXPECT_EQ(fixture::ReadFile(Output("anim")), "not a folder");
+  EXPECT_TRUE(shellRequests_.empty());
+  EXPECT_EQ(platform::ScreenMousePointer(), platform::kPointerDefault);
+  EXPECT_EQ(Entries(dest_), QStringList{"anim"});
+
+  std::filesystem::remove(Output("anim"));
+  window_->Image4_Click();
+  EXPECT_EQ(failures_.size(), 1u);
+  EXPECT_EQ(shellRequests_.size(), 1u);
+  ExpectFramesAndStrip(spec, "anim", kRed);
+}
+
+// Frame 1's Graphic Control Extension is followed at once by another one, so
+// its chunk is too short to hold an image position.
+std::string FrameWithoutRoomForItsPosition() {
+  fixture::GifBytes gif;
+  gif.header().screen(2, 2, 1).palette(fixture::TestPalette(2));
+  gif.gce(-1, 10).image(0, 0, 2, 2, -1, false).lzw(2, {0, 1, 1, 0});
+  gif.gce(-1, 10).gce(-1, 10).image(0, 0, 2, 2, -1, false).lzw(2, {1, 1, 1, 1});
+  gif.trailer();
+  return gif.bytes();
+}
+
+TEST_F(Export, FailingExportIsReportedAndTheNextOneWorks) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"", "ne contient aucune vue"},
+      {FrameWithoutRoomForItsPosition(), "la vue 1 du fichier « " + source_ + "/bad.gif » : elle est trop courte"},
+  };
+  const fixture::GifSpec good = MixedFrames();
+  for (const auto& [bytes, fragment] : cases) {
+    failures_.clear();
+    shellRequests_.clear();
+    ExportFile("bad.gif", bytes);
+    ASSERT_EQ(failures_.size(), 1u);
+    EXPECT_NE(failures_[0].find(fragment), std::string::npos) << failures_[0];
+    EXPECT_TRUE(shellRequests_.empty());
+    EXPECT_EQ(platform::ScreenMousePointer(), platform::kPointerDefault);
+    EXPECT_TRUE(std::filesystem::is_directory(Output("bad")));
+
+    fixture::WriteFile(source_ + "/bad.gif", fixture::EncodeGif(good));
+    window_->Image4_Click();
+    EXPECT_EQ(failures_.size(), 1u);
+    ExpectFramesAndStrip(good, "bad", kRed);
+    std::filesystem::remove_all(Output("bad"));
+  }
+}
+
+TEST_F(Export, ExportingAgainReplacesTheBitmapsAndKeepsThoseBeyond) {
+  const fixture::GifSpec first = MixedFrames();
+  ExportFile("anim.gif", fixture::EncodeGif(first));
+  const std::string oldFrame3 = fixture::ReadFile(Output("anim/anim 003.bmp"));
+
+  fixture::GifSpec second{.screenWidth = 6, .screenHeight = 5, .globalPalette = fixture::TestPalette(4, 9)};
+  second.frames = {fixture::PatternFrame(0, 0, 6, 5, 11, 4), fixture::PatternFrame(1, 1, 4, 3, 12, 4)};
+  fixture::WriteFile(source_ + "/anim.gif", fixture::EncodeGif(second));
+  window_->Image4_Click();
+
+  EXPECT_TRUE(failures_.empty());
+  ExpectFramesAndStrip(second, "anim", kRed);
+  EXPECT_EQ(fixture::ReadFile(Output("anim/anim 003.bmp")), oldFrame3);
+  EXPECT_EQ(Entries(Output("anim")).size(), 6);  // frames 000-003 and both strips
+}
+
+TEST_F(Export, UsersOwnTmpGifSurvives) {
+  const std::string users = "the user's own tmp.gif";
+  fixture::WriteFile(source_ + "/tmp.gif", users);
+  const std::string elsewhere = root_.path().toStdString() + "/elsewhere";
+  std::filesystem::create_directory(elsewhere);
+  fixture::WriteFile(elsewhere + "/tmp.gif", users);
+
+  const fixture::GifSpec spec = MixedFrames();
+  fixture::WriteFile(source_ + "/anim.gif", fixture::EncodeGif(spec));
+  Choose("anim.gif");
+  std::filesystem::current_path(elsewhere);
+  window_->Image4_Click();
+
+  EXPECT_TRUE(failures_.empty());
+  ExpectFramesAndStrip(spec, "anim", kRed);
+  EXPECT_EQ(fixture::ReadFile(source_ + "/tmp.gif"), users);
+  EXPECT_EQ(fixture::ReadFile(elsewhere + "/tmp.gif"), users);
+  EXPECT_EQ(Entries(elsewhere), QStringList{"tmp.gif"});
+}
+
+TEST_F(Export, AGifNamedTmpGifExportsAndSurvives) {
+  const fixture::GifSpec spec = MixedFrames();
+  const std::string gif = fixture::EncodeGif(spec);
+  ExportFile("tmp.gif", gif);
+  EXPECT_TRUE(failures_.empty());
+  ExpectFramesAndStrip(spec, "tmp", kRed);
+  EXPECT_EQ(fixture::ReadFile(source_ + "/tmp.gif"), gif);
+}
+
+struct ViewCase {
+  int width, height;        // of the one frame, so of the strip
+  float boxWidth, boxHeight;  // the view's box, in twips
+  bool extractShown;
+};
+
+void PrintTo(const ViewCase& c, std::ostream* os) { *os << c.width << " x " << c.height << " pixels"; }
+
+class CompositeView : public Export, public testing::WithParamInterface<ViewCase> {};
+
+TEST_P(CompositeView, FitsTheBoxAndShowsExtractWhenCut) {
+  const ViewCase& c = GetParam();
+  fixture::GifSpec spec{.screenWidth = c.width, .screenHeight = c.height, .globalPalette = fixture::TestPalette(4)};
+  spec.frames = {fixture::PatternFrame(0, 0, c.width, c.height, 1, 4)};
+  ASSERT_FALSE(window_->Label6->Visible());
+  ExportFile("view.gif", fixture::EncodeGif(spec));
+  EXPECT_TRUE(failures_.empty());
+  EXPECT_TRUE(SamePixels(window_->Image1->GetPicture().image(), ExpectedStrip(spec, kRed)));
+  EXPECT_NEAR(window_->Image1->Width(), c.boxWidth, 0.5f);
+  EXPECT_NEAR(window_->Image1->Height(), c.boxHeight, 0.01f);
+  EXPECT_EQ(window_->Label6->Visible(), c.extractShown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, CompositeView,
+                         testing::Values(ViewCase{436, 57, 6540, 855, false}, ViewCase{437, 57, 6555, 855, true},
+                                         ViewCase{436, 10, 6540, 150, false}, ViewCase{40, 30, 600, 450, false},
+                                         ViewCase{600, 120, 4275, 855, false}, ViewCase{1000, 100, 8550, 855, true}),
+                         [](const testing::TestParamInfo<ViewCase>& info) {
+                           return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         });
+
+}  // namespace
