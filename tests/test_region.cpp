@@ -19,12 +19,14 @@
 
 namespace {
 
+// Never destroyed: at exit Qt's own statics, among them the pointing devices
+// that the simulated presses use, are gone before a static application would be.
 QApplication& Application() {
   static int argc = 1;
   static char name[] = "test_region";
   static char* argv[] = {name, nullptr};
-  static QApplication application(argc, argv);
-  return application;
+  static QApplication* application = new QApplication(argc, argv);
+  return *application;
 }
 
 constexpr QRgb kRed = 0xFFFF0000;

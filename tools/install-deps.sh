@@ -7,7 +7,7 @@ packages=(
   # build
   cmake make g++ pkg-config qt6-base-dev libgif-dev
   # tests
-  googletest libgtest-dev xvfb xauth x11-utils openbox xdotool imagemagick
+  googletest libgtest-dev xvfb xauth x11-utils x11-xserver-utils openbox xdotool imagemagick
   fonts-liberation fonts-comic-neue
   # sanitizers and fuzzing
   clang libclang-rt-14-dev

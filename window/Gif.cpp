@@ -252,6 +252,7 @@ void Gif::WireHandlers() {
   Image4->Click = reporting(&Gif::Image4_Click, this);
   filSource->Click = [this] { filSource_Click(); };
   dirSource->Change = [this] { dirSource_Change(); };
+  Ferme->Click = [this] { Ferme_Click(); };
   MouseDown = [this](int button, int shift, float x, float y) {
     platform::ReportFailures([&] { Form_MouseDown(button, shift, x, y); });
   };
@@ -270,6 +271,13 @@ void Gif::Form_Load() {
 }
 
 void Gif::Form_Unload() { platform::End(); }
+
+// Unloading the window ends the program inside its Unload handler; the
+// second step is reached only if unloading ever returns.
+void Gif::Ferme_Click() {
+  Form_Unload();
+  platform::End();
+}
 
 void Gif::closeEvent(QCloseEvent* event) {
   event->accept();

@@ -96,6 +96,7 @@ class Gif : public QWidget {
   // Handlers.
   void Form_Load();
   void Form_Unload();
+  void Ferme_Click();
   void Form_MouseDown(int Button, int Shift, float X, float Y);
   void dirSource_Change();
   void filSource_Click();

@@ -32,8 +32,9 @@ QRegion* Find(RegionHandle handle) {
 }
 
 // Moves the window by the pointer's travel since the start until a button is
-// released, the window is gone or no button is held any more. The moves are
-// the move's own; the release goes on, so that the press ends as usual.
+// released, the window is gone or no button is held any more. It takes the
+// pointer's moves for itself; the release goes on to the window, so that the
+// press that started the move ends as usual.
 class PointerFollower : public QObject {
  public:
   explicit PointerFollower(QWidget* window)

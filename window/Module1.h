@@ -52,8 +52,9 @@ int SetWindowRgn(QWidget* window, RegionHandle region, bool redraw);
 bool ReleaseCapture();
 
 // WM_NCLBUTTONDOWN with HTCAPTION moves the window with the pointer until the
-// button is released: the window manager's move where it offers one, otherwise
-// the window follows the pointer here. Other messages are not handled.
+// button is released. Where the window manager offers a move, it runs that move
+// on after this returns; otherwise the window follows the pointer here and the
+// call returns once the button is released. Other messages are not handled.
 std::intptr_t SendMessageA(QWidget* window, unsigned message, std::uintptr_t wParam, std::intptr_t lParam);
 
 // The region that a live handle stands for; empty for an unknown handle.
