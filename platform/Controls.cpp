@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QSignalBlocker>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
@@ -483,10 +484,21 @@ FileList::FileList(QWidget* parent, int unitsPerPixel)
   list_->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
   list_->setAttribute(Qt::WA_NoMousePropagation);
   adoptInner(list_->viewport());
-  QObject::connect(list_, &QListWidget::currentRowChanged, this, [this](int row) {
-    if (!quiet_ && row >= 0 && Click) Click();
-  });
+  // A selection, not the current row: focus alone makes a row current. The
+  // click is raised from the event queue rather than from inside the list's
+  // own mouse handling, since the preview it starts runs for a long time.
+  QObject::connect(
+      list_, &QListWidget::itemSelectionChanged, this,
+      [this] {
+        if (SelectedRow() >= 0 && Click) Click();
+      },
+      Qt::QueuedConnection);
   refill();
+}
+
+int FileList::SelectedRow() const {
+  const QList<QListWidgetItem*> selected = list_->selectedItems();
+  return selected.isEmpty() ? -1 : list_->row(selected.front());
 }
 
 void FileList::resizeEvent(QResizeEvent*) { list_->setGeometry(rect()); }
@@ -506,7 +518,7 @@ void FileList::SetPattern(const QString& pattern) {
 }
 
 void FileList::refill() {
-  quiet_ = true;
+  const QSignalBlocker quiet(list_);
   list_->clear();
   files_.clear();
   const QRegularExpression match(QRegularExpression::wildcardToRegularExpression(pattern_),
@@ -519,17 +531,17 @@ void FileList::refill() {
     list_->addItem(name);
   }
   list_->setCurrentRow(-1);
-  quiet_ = false;
 }
 
 std::string FileList::FileName() const {
-  const int row = list_->currentRow();
+  const int row = SelectedRow();
   return row >= 0 && row < static_cast<int>(files_.size()) ? files_[static_cast<std::size_t>(row)] : std::string();
 }
 
 void FileList::SetListIndex(int index) {
-  if (list_->currentRow() == index) {
-    if (index >= 0 && Click) Click();
+  if (SelectedRow() == index) {
+    // Selecting the selected row changes nothing, but the user's click still counts.
+    if (index >= 0) QMetaObject::invokeMethod(this, [this] { if (Click) Click(); }, Qt::QueuedConnection);
     return;
   }
   list_->setCurrentRow(index);
@@ -538,9 +550,8 @@ void FileList::SetListIndex(int index) {
 bool FileList::SelectQuietly(const std::string& fileName) {
   const auto found = std::find(files_.begin(), files_.end(), fileName);
   if (found == files_.end()) return false;
-  quiet_ = true;
+  const QSignalBlocker quiet(list_);
   list_->setCurrentRow(static_cast<int>(found - files_.begin()));
-  quiet_ = false;
   return true;
 }
 

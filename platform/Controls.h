@@ -306,7 +306,7 @@ class FileList : public Control {
   std::vector<std::string> Files() const { return files_; }
   // The selected file name; empty when none is selected.
   std::string FileName() const;
-  // Selects a file as the user would; raises Click.
+  // Selects a file as the user would; Click follows from the event queue.
   void SetListIndex(int index);
   // Selects a file by name without raising Click.
   bool SelectQuietly(const std::string& fileName);
@@ -316,12 +316,12 @@ class FileList : public Control {
   void coloursChanged() override;
 
  private:
+  int SelectedRow() const;
   void refill();
   std::string path_;
   QString pattern_ = "*.*";
   std::vector<std::string> files_;
   QListWidget* list_;
-  bool quiet_ = false;
 };
 
 }  // namespace platform

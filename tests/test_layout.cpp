@@ -399,3 +399,28 @@ TEST_F(Started, CaptionsFitTheirLabelsInOneLineOrTheWrapTheDesignGives) {
 }
 
 }  // namespace
+
+// Focus alone makes a row of a list current; only a selection chooses a file.
+TEST_F(Started, FileListChoosesAFileOnlyWhenTheUserSelectsOne) {
+  QTemporaryDir folder;
+  for (const char* name : {"a.gif", "b.GIF", "notes.txt"}) QFile(folder.filePath(name)).open(QIODevice::WriteOnly);
+  window->filSource->SetPath(folder.path().toStdString());
+  int clicks = 0;
+  window->filSource->Click = [&] { ++clicks; };
+
+  window->filSource->childAt(5, 5)->setFocus(Qt::TabFocusReason);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(window->filSource->FileName(), "");
+  EXPECT_EQ(clicks, 0);
+
+  window->filSource->SetListIndex(1);
+  EXPECT_EQ(window->filSource->FileName(), "b.GIF");
+  QCoreApplication::processEvents();
+  EXPECT_EQ(clicks, 1);
+
+  ASSERT_TRUE(window->filSource->SelectQuietly("a.gif"));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(window->filSource->FileName(), "a.gif");
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(window->filSource->Files(), (std::vector<std::string>{"a.gif", "b.GIF"}));
+}
