@@ -3,6 +3,10 @@
 #include <cstring>
 #include <stdexcept>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 namespace frames {
 
 namespace {
@@ -69,16 +73,11 @@ std::size_t FollowBlockStructure(std::string_view bytes, std::vector<std::size_t
   return pos;
 }
 
-}  // namespace
-
-std::size_t FindMarkerPlain(std::string_view contents, std::size_t from) {
-  // Scan for the rarest-looking byte of the marker, its last one, then check
-  // the two before it.
-  const std::size_t size = contents.size();
-  if (size < kFrameMarker.size() || from > size - kFrameMarker.size()) return kNotFound;
+// Scans for the marker's last byte, then checks the two before it.
+std::size_t FindMarkerWithMemchr(std::string_view contents, std::size_t from) {
   const char* data = contents.data();
   const char* p = data + from + 2;
-  const char* end = data + size;
+  const char* end = data + contents.size();
   while (p < end) {
     p = static_cast<const char*>(std::memchr(p, 0xF9, end - p));
     if (p == nullptr) return kNotFound;
@@ -86,6 +85,87 @@ std::size_t FindMarkerPlain(std::string_view contents, std::size_t from) {
     ++p;
   }
   return kNotFound;
+}
+
+#if defined(__x86_64__)
+// The vector searches below test 64 start positions at a time for the
+// marker's last two bytes, which rarely stand together in image data; bit i
+// of `candidates` stands for the start position at + i.
+std::size_t FirstWithLeadingZero(const unsigned char* data, std::size_t at, std::uint64_t candidates) {
+  for (; candidates != 0; candidates &= candidates - 1) {
+    const std::size_t start = at + static_cast<std::size_t>(__builtin_ctzll(candidates));
+    if (data[start] == 0x00) return start;
+  }
+  return kNotFound;
+}
+
+// Each search covers the starts from `from` on in blocks of 64 and leaves the
+// last few to the memchr search.
+std::size_t FindMarkerInTail(std::string_view contents, std::size_t at) {
+  return at + kFrameMarker.size() <= contents.size() ? FindMarkerWithMemchr(contents, at) : kNotFound;
+}
+
+__attribute__((target("avx512bw"))) std::size_t FindMarkerWithAvx512(std::string_view contents, std::size_t from) {
+  const auto* data = reinterpret_cast<const unsigned char*>(contents.data());
+  const __m512i introducer = _mm512_set1_epi8(static_cast<char>(kExtensionIntroducer));
+  const __m512i label = _mm512_set1_epi8(static_cast<char>(kGraphicControlLabel));
+  std::size_t at = from;
+  for (; at + 64 + 2 <= contents.size(); at += 64) {
+    const std::uint64_t candidates = _mm512_cmpeq_epi8_mask(_mm512_loadu_si512(data + at + 1), introducer) &
+                                     _mm512_cmpeq_epi8_mask(_mm512_loadu_si512(data + at + 2), label);
+    if (candidates == 0) continue;
+    if (const std::size_t found = FirstWithLeadingZero(data, at, candidates); found != kNotFound) return found;
+  }
+  return FindMarkerInTail(contents, at);
+}
+
+__attribute__((target("avx2"))) __m256i Load32(const unsigned char* bytes) {
+  return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes));
+}
+
+__attribute__((target("avx2"))) std::size_t FindMarkerWithAvx2(std::string_view contents, std::size_t from) {
+  const auto* data = reinterpret_cast<const unsigned char*>(contents.data());
+  const __m256i introducer = _mm256_set1_epi8(static_cast<char>(kExtensionIntroducer));
+  const __m256i label = _mm256_set1_epi8(static_cast<char>(kGraphicControlLabel));
+  std::size_t at = from;
+  for (; at + 64 + 2 <= contents.size(); at += 64) {
+    const unsigned char* block = data + at;
+    const __m256i low = _mm256_and_si256(_mm256_cmpeq_epi8(Load32(block + 1), introducer),
+                                         _mm256_cmpeq_epi8(Load32(block + 2), label));
+    const __m256i high = _mm256_and_si256(_mm256_cmpeq_epi8(Load32(block + 33), introducer),
+                                          _mm256_cmpeq_epi8(Load32(block + 34), label));
+    const __m256i any = _mm256_or_si256(low, high);
+    if (_mm256_testz_si256(any, any)) continue;
+    const std::uint64_t candidates = static_cast<std::uint32_t>(_mm256_movemask_epi8(low)) |
+                                     std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(high))} << 32;
+    if (const std::size_t found = FirstWithLeadingZero(data, at, candidates); found != kNotFound) return found;
+  }
+  return FindMarkerInTail(contents, at);
+}
+
+enum class VectorUnit { None, Avx2, Avx512 };
+
+VectorUnit BestVectorUnit() {
+  static const VectorUnit unit = __builtin_cpu_supports("avx512bw") ? VectorUnit::Avx512
+                                 : __builtin_cpu_supports("avx2")   ? VectorUnit::Avx2
+                                                                    : VectorUnit::None;
+  return unit;
+}
+#endif
+
+}  // namespace
+
+std::size_t FindMarkerPlain(std::string_view contents, std::size_t from) {
+  const std::size_t size = contents.size();
+  if (size < kFrameMarker.size() || from > size - kFrameMarker.size()) return kNotFound;
+#if defined(__x86_64__)
+  switch (BestVectorUnit()) {
+    case VectorUnit::Avx512: return FindMarkerWithAvx512(contents, from);
+    case VectorUnit::Avx2: return FindMarkerWithAvx2(contents, from);
+    case VectorUnit::None: break;
+  }
+#endif
+  return FindMarkerWithMemchr(contents, from);
 }
 
 std::vector<std::size_t> FindFrameMarkers(std::string_view contents) {

@@ -25,8 +25,8 @@ class FlagUp {
 };
 
 std::string CompositeTooLarge(std::int64_t width, std::int64_t height) {
-  return "L'image composite (" + std::to_string(width) + " × " + std::to_string(height) +
-         " pixels) serait trop grande : les vues ont été enregistrées, mais pas l'image composite.";
+  return "elle serait trop grande (" + std::to_string(width) + " × " + std::to_string(height) +
+         " pixels) ; les vues ont été enregistrées";
 }
 
 }  // namespace
@@ -80,30 +80,34 @@ void Gif::ExportStep(std::int32_t FrameIndex, std::int32_t FrameLeft, std::int32
   if (!compositeRefusal_.empty()) return;
 
   platform::PictureBox& strip = *picGif[0];
-  const std::int64_t width = static_cast<std::int64_t>(strip.Width()) + MaxFrameWidth;
+  const std::int64_t width = std::int64_t{strip.InnerWidth()} + MaxFrameWidth;
   if (frames::BmpFileBytes(width, MaxFrameHeight) > frames::kMaxBitmapFileBytes ||
       width * MaxFrameHeight > platform::kMaxPicturePixels) {
     compositeRefusal_ = CompositeTooLarge(width, MaxFrameHeight);
     return;
   }
   strip.SetHeight(static_cast<float>(MaxFrameHeight));
-  if (strip.Width() == 0) {
+  if (strip.InnerWidth() == 0) {
     // Room for the whole strip at once, so that growing it costs no copies.
     const std::int64_t full = std::int64_t{framesInWalk_} * MaxFrameWidth;
     if (full * MaxFrameHeight <= platform::kMaxPicturePixels) strip.GetCanvas().reserveWidth(static_cast<int>(full));
   }
-  strip.SetWidth(static_cast<float>(width));
-  strip.PaintPicture(frame, static_cast<int>(strip.Width()) - MaxFrameWidth + FrameLeft, FrameTop);
+  strip.SetInnerWidth(static_cast<int>(width));
+  strip.PaintPicture(frame, strip.InnerWidth() - MaxFrameWidth + FrameLeft, FrameTop);
 }
 
 void Gif::ExportFinish(std::int32_t FrameIndex, const std::string& baseName) {
-  if (!compositeRefusal_.empty()) throw platform::PlatformError(compositeRefusal_);
-  if (picGif[0]->Width() == 0) {
-    throw platform::PlatformError("Impossible de créer l'image composite de « " + Fi4 +
+  const std::string compositePath = frames::CompositeBitmapPath(Fi4, baseName, FrameIndex);
+  if (!compositeRefusal_.empty()) {
+    throw platform::PlatformError("Impossible d'enregistrer l'image composite « " + compositePath + " » : " +
+                                  compositeRefusal_ + ".");
+  }
+  if (picGif[0]->InnerWidth() == 0) {
+    throw platform::PlatformError("Impossible d'enregistrer l'image composite « " + compositePath +
                                   " » : le fichier ne contient aucune vue.");
   }
   const QImage composite = picGif[0]->Image();
-  platform::SaveBitmap(composite, frames::CompositeBitmapPath(Fi4, baseName, FrameIndex));
+  platform::SaveBitmap(composite, compositePath);
   platform::SetScreenMousePointer(platform::kPointerDefault);
   Image1->SetPicture(platform::Picture(composite));
   FitCompositeView();

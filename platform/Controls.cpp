@@ -282,6 +282,11 @@ void PictureBox::SetWidth(float value) {
   followCanvas();
 }
 
+void PictureBox::SetInnerWidth(int pixels) {
+  canvas_.setWidth(pixels);
+  followCanvas();
+}
+
 void PictureBox::SetHeight(float value) {
   canvas_.setHeight(static_cast<int>(std::lround(value / UnitsPerPixel())));
   followCanvas();

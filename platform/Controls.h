@@ -170,6 +170,9 @@ class PictureBox : public Control {
   void ClearPicture() { SetPicture(Picture()); }
   void SetWidth(float value) override;
   void SetHeight(float value) override;
+  // The inner width in whole pixels, exact beyond a float's 24 bits.
+  int InnerWidth() const { return canvas_.width(); }
+  void SetInnerWidth(int pixels);
   // The persistent drawn image.
   QImage Image() const { return canvas_.drawnImage(); }
   void PaintPicture(const QImage& image, int x, int y);

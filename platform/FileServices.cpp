@@ -104,13 +104,18 @@ std::string FolderWithSlash(const std::string& folder) {
 
 std::string ReadWholeFile(const std::string& path) {
   Descriptor file;
-  file.fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Non-blocking, so that opening a named pipe never waits for a writer.
+  file.fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (file.fd < 0) throw FileError("ouvrir le fichier", path, errno);
   struct stat info {};
   if (::fstat(file.fd, &info) != 0) throw FileError("lire le fichier", path, errno);
   if (S_ISDIR(info.st_mode)) throw FileError("lire le fichier", path, EISDIR);
+  // Pipes and devices have no end to read up to.
+  if (!S_ISREG(info.st_mode)) {
+    throw PlatformError("Impossible de lire le fichier « " + path + " » : ce n'est pas un fichier ordinaire.");
+  }
   std::string bytes;
-  if (S_ISREG(info.st_mode)) bytes.reserve(static_cast<std::size_t>(info.st_size));
+  bytes.reserve(static_cast<std::size_t>(info.st_size));
   char buffer[1 << 16];
   for (;;) {
     const ssize_t got = ::read(file.fd, buffer, sizeof buffer);

@@ -82,6 +82,12 @@ std::string GifCause(int error) {
   }
 }
 
+// giflib also reports a code size that it refuses as a failed read: only a
+// read that ran past the real end means that the file is cut short.
+int ReadError(int error, const MemoryReader& reader) {
+  return error == D_GIF_ERR_READ_FAILED && reader.pos <= reader.bytes->size() ? D_GIF_ERR_IMAGE_DEFECT : error;
+}
+
 struct FirstImage {
   int width = 0;
   int height = 0;
@@ -92,29 +98,29 @@ FirstImage ReadFirstImage(const std::string& bytes, const std::string& name, boo
   MemoryReader reader{&bytes};
   int error = 0;
   GifHandle gif(DGifOpen(&reader, ReadFromMemory, &error));
-  if (!gif) Fail(name, GifCause(error));
+  if (!gif) Fail(name, GifCause(ReadError(error, reader)));
 
   int transparentIndex = -1;
   for (;;) {
     GifRecordType record = UNDEFINED_RECORD_TYPE;
-    if (DGifGetRecordType(gif.get(), &record) == GIF_ERROR) Fail(name, GifCause(gif->Error));
+    if (DGifGetRecordType(gif.get(), &record) == GIF_ERROR) Fail(name, GifCause(ReadError(gif->Error, reader)));
     if (record == TERMINATE_RECORD_TYPE) Fail(name, "le fichier ne contient aucune image");
     if (record == EXTENSION_RECORD_TYPE) {
       int code = 0;
       GifByteType* block = nullptr;
-      if (DGifGetExtension(gif.get(), &code, &block) == GIF_ERROR) Fail(name, GifCause(gif->Error));
+      if (DGifGetExtension(gif.get(), &code, &block) == GIF_ERROR) Fail(name, GifCause(ReadError(gif->Error, reader)));
       if (code == GRAPHICS_EXT_FUNC_CODE && block != nullptr && block[0] >= 4) {
         transparentIndex = (block[1] & 0x01) != 0 ? block[4] : -1;
       }
       while (block != nullptr) {
-        if (DGifGetExtensionNext(gif.get(), &block) == GIF_ERROR) Fail(name, GifCause(gif->Error));
+        if (DGifGetExtensionNext(gif.get(), &block) == GIF_ERROR) Fail(name, GifCause(ReadError(gif->Error, reader)));
       }
       continue;
     }
     if (record == IMAGE_DESC_RECORD_TYPE) break;
     Fail(name, GifCause(D_GIF_ERR_WRONG_RECORD));
   }
-  if (DGifGetImageDesc(gif.get()) == GIF_ERROR) Fail(name, GifCause(gif->Error));
+  if (DGifGetImageDesc(gif.get()) == GIF_ERROR) Fail(name, GifCause(ReadError(gif->Error, reader)));
 
   FirstImage result;
   result.width = gif->Image.Width;
@@ -136,7 +142,7 @@ FirstImage ReadFirstImage(const std::string& bytes, const std::string& name, boo
   pixels.setColorTable(table);
 
   auto readRow = [&](int y) {
-    if (DGifGetLine(gif.get(), pixels.scanLine(y), result.width) == GIF_ERROR) Fail(name, GifCause(gif->Error));
+    if (DGifGetLine(gif.get(), pixels.scanLine(y), result.width) == GIF_ERROR) Fail(name, GifCause(ReadError(gif->Error, reader)));
   };
   if (gif->Image.Interlace) {
     constexpr int kStart[] = {0, 4, 2, 1};
@@ -157,10 +163,12 @@ QImage IndexedOver(const QImage& indexed, QRgb background) {
   QImage out(indexed.size(), QImage::Format_RGB32);
   if (out.isNull()) throw PlatformError("Mémoire insuffisante pour une image de " + std::to_string(indexed.width()) +
                                         " × " + std::to_string(indexed.height()) + " pixels.");
+  const QRgb* colours = table.constData();
+  const int width = indexed.width();
   for (int y = 0; y < indexed.height(); ++y) {
     const uchar* in = indexed.constScanLine(y);
     auto* row = reinterpret_cast<QRgb*>(out.scanLine(y));
-    for (int x = 0; x < indexed.width(); ++x) row[x] = table[in[x]];
+    for (int x = 0; x < width; ++x) row[x] = colours[in[x]];
   }
   return out;
 }

@@ -2,6 +2,8 @@
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -175,6 +177,19 @@ TEST(Decode, WhatIsNoDecodableGifFailsWithAClearMessage) {
   }
   EXPECT_NE(FailureMessage([] { platform::LoadPicture("/nonexistent/essai.gif"); }).find("/nonexistent/essai.gif"),
             std::string::npos);
+}
+
+// A pipe would block the reader for ever and a device never ends: neither is read.
+TEST(Decode, RefusesPipesAndDevicesNamedLikeAGif) {
+  QTemporaryDir folder;
+  const std::string pipe = folder.filePath("pipe.gif").toStdString();
+  const std::string device = folder.filePath("zero.gif").toStdString();
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  ASSERT_EQ(::symlink("/dev/zero", device.c_str()), 0);
+  for (const std::string& path : {pipe, device}) {
+    EXPECT_EQ(FailureMessage([&] { platform::LoadPicture(path); }),
+              "Impossible de lire le fichier « " + path + " » : ce n'est pas un fichier ordinaire.");
+  }
 }
 
 std::string DeclaredSize(int width, int height) {

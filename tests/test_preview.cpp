@@ -226,7 +226,7 @@ class preview_loop : public ::testing::Test {
 
   void OnPump() {
     shots_.push_back(TakeShot());
-    const Shot& shot = shots_.back();
+    const Shot shot = shots_.back();  // a copy: onPump_ may pump again and grow shots_
     if (onPump_) onPump_(shot);
     if (shot.pump >= stopAfter_ || shot.pump >= kPumpCap) platform::End();
   }

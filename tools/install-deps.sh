@@ -10,10 +10,10 @@ packages=(
   googletest libgtest-dev xvfb xauth x11-utils x11-xserver-utils openbox xdotool imagemagick
   fonts-liberation fonts-comic-neue
   # sanitizers and fuzzing
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev gifsicle
 )
 if [[ "${1:-}" == "--bench" ]]; then
-  packages+=(libbenchmark-dev gifsicle ffmpeg time)
+  packages+=(libbenchmark-dev ffmpeg time)
 fi
 
 missing=()

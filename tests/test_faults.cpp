@@ -1,0 +1,447 @@
+// Faults around an export, run through the real window: a read-only
+// destination, a plain file where the output folder goes, a full disk, the
+// GIF deleted or replaced between the measure walk and the export walk, no
+// place for the scratch file. Each gives one clear message naming the file;
+// every file already in the destination stays as it was or is replaced by a
+// whole bitmap; no half-written bitmap is left; the window goes on working.
+// Faults that need a mount run in a mount namespace of the test's own when it
+// runs as root, and are skipped otherwise.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QImage>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <sched.h>
+#include <string>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+#include "Application.h"
+#include "FileServices.h"
+#include "Gif.h"
+#include "GifFixture.h"
+#include "ResumeNext.h"
+#include "Shell.h"
+
+namespace {
+
+bool g_canMount = false;
+
+class QtEnvironment : public testing::Environment {
+ public:
+  void SetUp() override {
+    // Mounts made by the tests stay private to this process and vanish with it.
+    g_canMount = ::geteuid() == 0 && ::unshare(CLONE_NEWNS) == 0 &&
+                 ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+    static int argc = 1;
+    static char name[] = "test_faults";
+    static char* argv[] = {name, nullptr};
+    app_ = new QApplication(argc, argv);
+  }
+  void TearDown() override { delete app_; }
+
+ private:
+  QApplication* app_ = nullptr;
+};
+testing::Environment* const kQt = testing::AddGlobalTestEnvironment(new QtEnvironment);
+
+bool MountTmpfs(const std::string& folder, const std::string& options) {
+  return ::mount("tmpfs", folder.c_str(), "tmpfs", 0, options.c_str()) == 0;
+}
+bool Remount(const std::string& folder, bool readOnly) {
+  return ::mount("tmpfs", folder.c_str(), "tmpfs", MS_REMOUNT | (readOnly ? MS_RDONLY : 0), nullptr) == 0;
+}
+
+// ---------------------------------------------------------------------------
+// Files
+
+std::string Join(const std::string& folder, const std::string& name) { return folder + "/" + name; }
+
+std::vector<std::string> FileNames(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const QString& name : QDir(QString::fromStdString(folder)).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+    names.push_back(name.toStdString());
+  }
+  return names;
+}
+
+// Every file under `folder`, by its path below it, with its bytes.
+std::map<std::string, std::string> Snapshot(const std::string& folder) {
+  std::map<std::string, std::string> files;
+  const QDir root(QString::fromStdString(folder));
+  QDirIterator it(root.path(), QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString path = it.next();
+    files[root.relativeFilePath(path).toStdString()] = fixture::ReadFile(path.toStdString());
+  }
+  return files;
+}
+
+std::uint32_t Le32(const std::string& bytes, std::size_t at) {
+  std::uint32_t value = 0;
+  for (int i = 3; i >= 0; --i) value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
+  return value;
+}
+
+bool IsCompleteBitmap(const std::string& bytes) {
+  if (bytes.size() < 54 || bytes.compare(0, 2, "BM") != 0 || Le32(bytes, 2) != bytes.size()) return false;
+  QImage image;
+  return image.loadFromData(QByteArray::fromStdString(bytes), "BMP");
+}
+
+// A GIF of `count` frames of side × side pixels; `seed` varies the pixels.
+std::string Animation(int count, int side, int seed) {
+  fixture::GifSpec spec{side, side, fixture::TestPalette(16, seed), {}};
+  for (int k = 0; k < count; ++k) spec.frames.push_back(fixture::PatternFrame(0, 0, side, side, seed * 100 + k, 16));
+  return fixture::EncodeGif(spec);
+}
+
+// ---------------------------------------------------------------------------
+// The window, driven as the bench's command-line exporter drives it.
+
+class Window {
+ public:
+  Window() {
+    platform::SetFailureReportHook([this](const std::string& message) { failures.push_back(message); });
+    platform::SetShellRequestHook([this](const platform::ShellRequest& request) { shellRequests.push_back(request.file); });
+    platform::SetEndHook([] { throw platform::ProgramEnd{}; });
+  }
+  ~Window() {
+    platform::SetPumpHook({});
+    platform::SetEndHook({});
+    platform::SetShellRequestHook({});
+    platform::SetFailureReportHook({});
+  }
+
+  void Export(const std::string& gifPath, const std::string& destFolder) {
+    const std::string folder = gifPath.substr(0, gifPath.rfind('/'));
+    gif.dirDest->SetPath(destFolder);
+    gif.dirSource->SetPath(folder);
+    gif.filSource->SetPath(folder);
+    ASSERT_TRUE(gif.filSource->SelectQuietly(gifPath.substr(gifPath.rfind('/') + 1))) << gifPath;
+    gif.PATTMP = gif.dirSource->Path();
+    gif.Fi = gifPath;
+    gif.Image4_Click();
+  }
+
+  // The export succeeded: no message, and the request to open its folder.
+  void ExpectExported(const std::string& outputFolder) {
+    EXPECT_EQ(failures, std::vector<std::string>{});
+    EXPECT_EQ(shellRequests, std::vector<std::string>{outputFolder});
+    failures.clear();
+    shellRequests.clear();
+  }
+
+  Gif gif;
+  std::vector<std::string> failures;
+  std::vector<std::string> shellRequests;
+};
+
+// ---------------------------------------------------------------------------
+// The scene: the GIF's folder, the destination, folders for reference and
+// later exports, and the folder the program starts in; that one and the
+// GIF's hold a tmp.gif of the user's.
+
+struct Paths {
+  std::string source, dest, reference, other, gif, output;
+  bool destinationMounted = false;
+};
+
+const std::string& UserGif() {
+  static const std::string bytes = Animation(1, 3, 7);
+  return bytes;
+}
+
+std::string ReadOnlyCause() { return ::geteuid() == 0 ? "lecture seule" : "accès refusé"; }
+
+// Read-only for the program: a read-only remount when the destination is a
+// tmpfs of its own (root, to whom permission bits do not apply), else the
+// permission bits.
+void MakeReadOnly(const Paths& paths) {
+  if (paths.destinationMounted) {
+    ASSERT_TRUE(Remount(paths.dest, true));
+    return;
+  }
+  ASSERT_EQ(::chmod(paths.dest.c_str(), 0555), 0);
+  if (QDir(QString::fromStdString(paths.output)).exists()) {
+    ASSERT_EQ(::chmod(paths.output.c_str(), 0555), 0);
+  }
+}
+
+class Scene : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(root_.isValid());
+    const std::string root = root_.path().toStdString();
+    for (const char* folder : {"source", "dest", "reference", "other", "start"}) QDir(root_.path()).mkpath(folder);
+    paths_.source = Join(root, "source");
+    paths_.dest = Join(root, "dest");
+    paths_.reference = Join(root, "reference");
+    paths_.other = Join(root, "other");
+    paths_.gif = Join(paths_.source, "anim.gif");
+    paths_.output = Join(paths_.dest, "anim");
+    const std::string start = Join(root, "start");
+    ASSERT_EQ(::chdir(start.c_str()), 0);
+    userFiles_ = {Join(start, "tmp.gif"), Join(paths_.source, "tmp.gif")};
+    for (const std::string& path : userFiles_) fixture::WriteFile(path, UserGif());
+    fixture::WriteFile(Join(paths_.source, "other.gif"), Animation(2, 5, 9));
+  }
+
+  void TearDown() override {
+    if (paths_.destinationMounted) ::umount2(paths_.dest.c_str(), MNT_DETACH);
+    ::chmod(paths_.dest.c_str(), 0755);
+    ::chmod(paths_.output.c_str(), 0755);
+    for (const std::string& path : userFiles_) EXPECT_EQ(fixture::ReadFile(path), UserGif()) << path << " was touched";
+  }
+
+  bool MountDestination(const char* options) {
+    paths_.destinationMounted = g_canMount && MountTmpfs(paths_.dest, options);
+    return paths_.destinationMounted;
+  }
+
+  // The window goes on: another GIF exports in full.
+  void ExpectAnotherExportWorks(Window& window) {
+    window.failures.clear();
+    window.shellRequests.clear();
+    window.Export(Join(paths_.source, "other.gif"), paths_.other);
+    window.ExpectExported(Join(paths_.other, "other"));
+    const std::map<std::string, std::string> written = Snapshot(Join(paths_.other, "other"));
+    std::vector<std::string> names;
+    for (const auto& [name, bytes] : written) {
+      names.push_back(name);
+      EXPECT_TRUE(IsCompleteBitmap(bytes)) << name;
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"other (2vues).bmp", "other 000.bmp", "other 001.bmp"}));
+  }
+
+  QTemporaryDir root_;
+  Paths paths_;
+  std::vector<std::string> userFiles_;
+};
+
+// ---------------------------------------------------------------------------
+// The faults
+
+// An earlier export wrote 12 small frames; the GIF now holds 12 larger ones.
+const std::string kEarlier = Animation(12, 8, 1);
+const std::string kLater = Animation(12, 40, 2);
+
+struct Fault {
+  const char* name;
+  const char* tmpfsOptions;  // the destination is a tmpfs of its own, mounted with these options
+  bool tmpfsRequired;        // skipped where it cannot be mounted (as root it always is required)
+  bool earlierExport;
+  std::function<void(const Paths&)> arrange;        // after the earlier and the reference exports
+  std::function<std::string(const Paths&)> named;   // the message holds "« " followed by this
+  std::function<std::string()> cause;
+};
+
+void PrintTo(const Fault& fault, std::ostream* out) { *out << fault.name; }
+
+// Once, in the first event pump of the export: during its measure walk.
+void OnFirstPump(std::function<void()> action) {
+  platform::SetPumpHook([action = std::move(action), done = false]() mutable {
+    if (!done) action();
+    done = true;
+  });
+}
+
+const Fault kFaults[] = {
+    {"read_only_destination", "size=4m", false, true, MakeReadOnly,
+     [](const Paths& paths) { return Join(paths.output, "anim 000.bmp »"); }, ReadOnlyCause},
+    {"read_only_destination_without_output_folder", "size=4m", false, false, MakeReadOnly,
+     [](const Paths& paths) { return paths.output + " »"; }, ReadOnlyCause},
+    {"plain_file_as_output_folder", nullptr, false, false,
+     [](const Paths& paths) { fixture::WriteFile(paths.output, "pas un dossier"); },
+     [](const Paths& paths) { return Join(paths.output, "anim 000.bmp »"); }, [] { return std::string("n'est pas un dossier"); }},
+    {"gif_deleted_between_walks", nullptr, false, true,
+     [](const Paths& paths) { OnFirstPump([gif = paths.gif] { std::remove(gif.c_str()); }); },
+     [](const Paths& paths) { return paths.gif + " »"; }, [] { return std::string("n'existe pas"); }},
+    {"gif_replaced_by_text_between_walks", nullptr, false, true,
+     [](const Paths& paths) { OnFirstPump([gif = paths.gif] { fixture::WriteFile(gif, "plus une image"); }); },
+     [](const Paths& paths) { return paths.gif + " »"; }, [] { return std::string("pas un fichier GIF"); }},
+};
+
+class FaultAroundExport : public Scene, public testing::WithParamInterface<Fault> {};
+
+TEST_P(FaultAroundExport, ClearMessageFilesWholeAndTheWindowGoesOn) {
+  const Fault& fault = GetParam();
+  if (fault.tmpfsOptions != nullptr && !MountDestination(fault.tmpfsOptions) &&
+      (fault.tmpfsRequired || ::geteuid() == 0)) {
+    GTEST_SKIP() << "needs a tmpfs mounted by the test, as root";
+  }
+  Window window;
+  if (fault.earlierExport) {
+    fixture::WriteFile(paths_.gif, kEarlier);
+    window.Export(paths_.gif, paths_.dest);
+    window.ExpectExported(paths_.output);
+  }
+  fixture::WriteFile(paths_.gif, kLater);
+  window.Export(paths_.gif, paths_.reference);
+  window.ExpectExported(Join(paths_.reference, "anim"));
+  const std::map<std::string, std::string> later = Snapshot(Join(paths_.reference, "anim"));
+
+  fault.arrange(paths_);
+  const std::map<std::string, std::string> before = Snapshot(paths_.dest);
+  window.Export(paths_.gif, paths_.dest);
+  platform::SetPumpHook({});
+
+  ASSERT_EQ(window.failures.size(), 1u);
+  const std::string& message = window.failures[0];
+  EXPECT_EQ(message.rfind("Impossible d", 0), 0u) << message;
+  EXPECT_NE(message.find("« " + fault.named(paths_)), std::string::npos) << message;
+  EXPECT_NE(message.find(fault.cause()), std::string::npos) << message;
+  EXPECT_TRUE(window.shellRequests.empty());
+  EXPECT_EQ(platform::ScreenMousePointer(), platform::kPointerDefault);
+  EXPECT_FALSE(window.gif.ExportRunning());
+
+  // Each file is as it was, or the whole bitmap that the export writes.
+  const std::map<std::string, std::string> after = Snapshot(paths_.dest);
+  for (const auto& [name, bytes] : before) EXPECT_EQ(after.count(name), 1u) << name << " is gone";
+  for (const auto& [name, bytes] : after) {
+    const auto old = before.find(name);
+    if (old != before.end() && old->second == bytes) continue;
+    const auto whole = name.rfind("anim/", 0) == 0 ? later.find(name.substr(5)) : later.end();
+    EXPECT_TRUE(whole != later.end() && whole->second == bytes) << name << " is neither as it was nor a whole bitmap";
+  }
+
+  ExpectAnotherExportWorks(window);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FaultAroundExport, testing::ValuesIn(kFaults),
+                         [](const testing::TestParamInfo<Fault>& info) { return std::string(info.param.name); });
+
+TEST_F(Scene, DiskFullKeepsEveryBitmapOldOrNewAndNamesTheOneItCouldNotWrite) {
+  // Room for the earlier export and a few of the larger frames only.
+  if (!MountDestination("size=80k")) GTEST_SKIP() << "needs a tmpfs mounted by the test, as root";
+  Window window;
+  fixture::WriteFile(paths_.gif, kEarlier);
+  window.Export(paths_.gif, paths_.dest);
+  window.ExpectExported(paths_.output);
+  const std::map<std::string, std::string> earlier = Snapshot(paths_.output);
+  fixture::WriteFile(paths_.gif, kLater);
+  window.Export(paths_.gif, paths_.reference);
+  const std::map<std::string, std::string> later = Snapshot(Join(paths_.reference, "anim"));
+
+  window.Export(paths_.gif, paths_.dest);
+  ASSERT_EQ(window.failures.size(), 1u);
+
+  // The frames before the one named are the new ones; from it on, the earlier ones.
+  const std::map<std::string, std::string> after = Snapshot(paths_.output);
+  ASSERT_EQ(after.size(), earlier.size());
+  int firstOld = -1;
+  for (int k = 0; k < 12; ++k) {
+    char name[32];
+    std::snprintf(name, sizeof name, "anim %03d.bmp", k);
+    const std::string& bytes = after.at(name);
+    if (firstOld < 0 && bytes == earlier.at(name)) firstOld = k;
+    EXPECT_EQ(bytes, firstOld < 0 ? later.at(name) : earlier.at(name)) << name;
+  }
+  ASSERT_GT(firstOld, 0) << "no larger frame fitted: the tmpfs is too small for the test";
+  char named[32];
+  std::snprintf(named, sizeof named, "anim %03d.bmp", firstOld);
+  EXPECT_EQ(window.failures[0], "Impossible d'enregistrer l'image « " + Join(paths_.output, named) + " » : le disque est plein.");
+  EXPECT_EQ(platform::ScreenMousePointer(), platform::kPointerDefault);
+  ExpectAnotherExportWorks(window);
+}
+
+TEST_F(Scene, GifReplacedBetweenWalksIsExportedAsTheExportWalkReadsIt) {
+  const std::string replacement = Animation(12, 40, 3);
+  fixture::WriteFile(paths_.gif, replacement);
+  Window window;
+  window.Export(paths_.gif, paths_.reference);
+  window.ExpectExported(Join(paths_.reference, "anim"));
+
+  fixture::WriteFile(paths_.gif, kLater);
+  OnFirstPump([this, &replacement] { fixture::WriteFile(paths_.gif, replacement); });
+  window.Export(paths_.gif, paths_.dest);
+  platform::SetPumpHook({});
+
+  window.ExpectExported(paths_.output);
+  EXPECT_EQ(Snapshot(paths_.output), Snapshot(Join(paths_.reference, "anim")));
+}
+
+// ---------------------------------------------------------------------------
+// No place for the scratch file. The scratch folder is made once per run, on
+// first use, so this runs in a process of its own: a tmpfs hides /tmp, holds
+// the scene, and is then made read-only, as is every place the scratch folder
+// may go; the destination stays writable on a tmpfs of its own.
+
+[[noreturn]] void Finish(const std::vector<std::string>& problems) {
+  for (const std::string& problem : problems) std::fprintf(stderr, "%s\n", problem.c_str());
+  std::fflush(stderr);
+  std::exit(problems.empty() ? 0 : 1);
+}
+
+void ExportWithoutScratchPlace() {
+  std::vector<std::string> problems;
+  auto check = [&problems](bool ok, const std::string& what) {
+    if (!ok) problems.push_back(what);
+  };
+  if (!MountTmpfs("/tmp", "size=8m") || !QDir().mkpath("/tmp/scene/source") || !QDir().mkpath("/tmp/scene/dest") ||
+      !QDir().mkpath("/tmp/scene/start") || !MountTmpfs("/tmp/scene/dest", "size=8m")) {
+    Finish({"cannot set the scene up"});
+  }
+  const std::string gif = "/tmp/scene/source/anim.gif";
+  fixture::WriteFile(gif, kLater);
+  fixture::WriteFile("/tmp/scene/source/tmp.gif", UserGif());
+  fixture::WriteFile("/tmp/scene/start/tmp.gif", UserGif());
+  if (::chdir("/tmp/scene/start") != 0 || !Remount("/tmp", true)) Finish({"cannot make /tmp read-only"});
+  ::setenv("XDG_RUNTIME_DIR", "/tmp", 1);
+  ::unsetenv("TMPDIR");
+
+  {
+    Window window;
+    window.Export(gif, "/tmp/scene/dest");
+    check(window.failures.size() == 1, "the export gave " + std::to_string(window.failures.size()) + " messages");
+    const std::string message = window.failures.empty() ? "" : window.failures[0];
+    check(message.find("Impossible de créer le dossier de travail dans « /tmp » : le support est en lecture seule") == 0,
+          "unexpected message: " + message);
+    check(window.shellRequests.empty(), "the failed export asked to open its folder");
+    check(FileNames("/tmp/scene/dest/anim").empty(), "the failed export wrote files");
+
+    // The preview decodes the chosen file itself, then ends at its first step.
+    window.failures.clear();
+    bool ended = false;
+    platform::SetPumpHook([&ended] {
+      ended = true;
+      platform::End();
+    });
+    try {
+      window.gif.filSource_Click();
+    } catch (const platform::ProgramEnd&) {
+      check(false, "the preview loop went on without a scratch place");
+    }
+    platform::SetPumpHook({});
+    check(!ended && !window.gif.PreviewLoopRunning(), "the preview loop did not end at its first step");
+    check(!window.gif.imgTmp->GetPicture().isEmpty(), "the preview does not show the chosen file");
+    check(window.failures.empty(), "the preview showed a message");
+
+    // Once there is room again, the same window exports.
+    if (!Remount("/tmp", false)) Finish({"cannot make /tmp writable again"});
+    window.failures.clear();
+    window.Export(gif, "/tmp/scene/dest");
+    check(window.failures.empty(), "the export after the fault failed: " +
+                                       (window.failures.empty() ? std::string() : window.failures[0]));
+    check(FileNames("/tmp/scene/dest/anim").size() == 13, "the export after the fault did not write 13 bitmaps");
+  }
+  check(fixture::ReadFile("/tmp/scene/source/tmp.gif") == UserGif(), "the tmp.gif beside the GIF was touched");
+  check(fixture::ReadFile("/tmp/scene/start/tmp.gif") == UserGif(), "the tmp.gif in the start folder was touched");
+  Finish(problems);
+}
+
+TEST(ScratchPlace, UnwritableGivesAClearMessageAndTheWindowGoesOn) {
+  if (!g_canMount) GTEST_SKIP() << "needs mounts of its own, as root";
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(ExportWithoutScratchPlace(), testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
