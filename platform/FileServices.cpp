@@ -86,7 +86,6 @@ std::string MakeScratchFolder() {
   std::vector<std::string> bases;
   if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime != nullptr && *runtime == '/') bases.push_back(runtime);
   bases.push_back(QDir::tempPath().toStdString());
-  bases.push_back("/tmp");
   int lastError = ENOENT;
   for (const std::string& base : bases) {
     std::string pattern = FolderWithSlash(base) + "pellimo-XXXXXX";

@@ -12,33 +12,16 @@
 
 #include "Application.h"
 #include "Colour.h"
+#include "DrivenWindow.h"
 #include "FileServices.h"
-#include "Gif.h"
 #include "GifFixture.h"
-#include "ResumeNext.h"
-#include "Shell.h"
+#include "PixelAssertions.h"
 
 namespace {
 
-const QRgb kRed = 0xFF0000;
+using fixture::SamePixels;
 
-testing::AssertionResult SamePixels(const QImage& actual, const QImage& expected) {
-  if (actual.size() != expected.size()) {
-    return testing::AssertionFailure() << "size " << actual.width() << "x" << actual.height() << ", expected "
-                                       << expected.width() << "x" << expected.height();
-  }
-  const QImage a = actual.convertToFormat(QImage::Format_RGB32);
-  const QImage e = expected.convertToFormat(QImage::Format_RGB32);
-  for (int y = 0; y < e.height(); ++y) {
-    for (int x = 0; x < e.width(); ++x) {
-      if (a.pixel(x, y) != e.pixel(x, y)) {
-        return testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is " << std::hex << a.pixel(x, y)
-                                           << ", expected " << e.pixel(x, y);
-      }
-    }
-  }
-  return testing::AssertionSuccess();
-}
+const QRgb kRed = 0xFF0000;
 
 // The strip as it should come out: cell k as wide as the widest frame, frame k
 // at its offsets inside it (frame 0 at the cell's corner), cut off at the
@@ -123,34 +106,25 @@ class Export : public testing::Test {
     dest_ = root_.path().toStdString() + "/dest";
     std::filesystem::create_directory(source_);
     std::filesystem::create_directory(dest_);
-    platform::SetFailureReportHook([this](const std::string& message) { failures_.push_back(message); });
-    platform::SetShellRequestHook([this](const platform::ShellRequest& request) { shellRequests_.push_back(request); });
-    window_ = std::make_unique<Gif>();
+    window_ = std::make_unique<fixture::DrivenWindow>();
   }
 
   void TearDown() override {
     window_.reset();
-    platform::SetFailureReportHook([](const std::string&) {});
-    platform::SetShellRequestHook([](const platform::ShellRequest&) {});
     std::filesystem::current_path(startFolder_);
   }
 
-  // Points the lists at the GIF's folder and the destination and chooses the
-  // file as a click in the file list records it, without the preview.
+  // Chooses the file in the GIF's folder, with the destination, as a click in
+  // the file list records it, without the preview.
   void Choose(const std::string& fileName, QRgb background = kRed) {
-    window_->dirDest->SetPath(dest_);
-    window_->dirSource->SetPath(source_);
-    window_->filSource->SetPath(source_);
-    ASSERT_TRUE(window_->filSource->SelectQuietly(fileName));
-    window_->PATTMP = window_->dirSource->Path();
-    window_->Fi = source_ + "/" + fileName;
-    window_->picCouleur->SetBackColor(platform::FromQRgb(0xFF000000u | background));
+    window_->Choose(source_ + "/" + fileName, dest_);
+    window_->gif.picCouleur->SetBackColor(platform::FromQRgb(0xFF000000u | background));
   }
 
   void ExportFile(const std::string& fileName, const std::string& bytes, QRgb background = kRed) {
     fixture::WriteFile(source_ + "/" + fileName, bytes);
     Choose(fileName, background);
-    window_->Image4_Click();
+    window_->gif.Image4_Click();
   }
 
   std::string Output(const std::string& name) const { return dest_ + "/" + name; }
@@ -173,9 +147,7 @@ class Export : public testing::Test {
   std::string source_;
   std::string dest_;
   std::filesystem::path startFolder_;
-  std::unique_ptr<Gif> window_;
-  std::vector<std::string> failures_;
-  std::vector<platform::ShellRequest> shellRequests_;
+  std::unique_ptr<fixture::DrivenWindow> window_;
 };
 
 TEST_F(Export, WritesEveryFrameAndTheStripAndOpensTheFolder) {
@@ -184,23 +156,23 @@ TEST_F(Export, WritesEveryFrameAndTheStripAndOpensTheFolder) {
   const std::size_t colourTableEnd = 13 + 3 * 4;
   ASSERT_EQ(gif.substr(colourTableEnd, 2), "\x21\xF9");
   ASSERT_NE(gif[colourTableEnd - 1], '\0');
-  window_->LabTTT->SetVisible(true);
+  window_->gif.LabTTT->SetVisible(true);
 
   ExportFile("anim.gif", gif);
 
-  EXPECT_TRUE(failures_.empty()) << failures_.front();
+  EXPECT_TRUE(window_->failures.empty()) << window_->failures.front();
   EXPECT_EQ(Entries(Output("anim")),
             (QStringList{"anim (4vues).bmp", "anim 000.bmp", "anim 001.bmp", "anim 002.bmp", "anim 003.bmp"}));
   ExpectFramesAndStrip(spec, "anim", kRed);
-  EXPECT_TRUE(SamePixels(window_->Image1->GetPicture().image(), ExpectedStrip(spec, kRed)));
+  EXPECT_TRUE(SamePixels(window_->gif.Image1->GetPicture().image(), ExpectedStrip(spec, kRed)));
 
-  ASSERT_EQ(shellRequests_.size(), 1u);
-  EXPECT_EQ(shellRequests_[0].verb, "open");
-  EXPECT_EQ(shellRequests_[0].file, Output("anim"));
-  EXPECT_EQ(shellRequests_[0].parameters, "");
-  EXPECT_EQ(shellRequests_[0].showCommand, 1);
+  ASSERT_EQ(window_->shellRequests.size(), 1u);
+  EXPECT_EQ(window_->shellRequests[0].verb, "open");
+  EXPECT_EQ(window_->shellRequests[0].file, Output("anim"));
+  EXPECT_EQ(window_->shellRequests[0].parameters, "");
+  EXPECT_EQ(window_->shellRequests[0].showCommand, 1);
 
-  EXPECT_FALSE(window_->LabTTT->Visible());
+  EXPECT_FALSE(window_->gif.LabTTT->Visible());
   EXPECT_EQ(platform::ScreenMousePointer(), platform::kPointerDefault);
   EXPECT_EQ(Entries(source_), QStringList{"anim.gif"});
   EXPECT_FALSE(std::filesystem::exists(platform::ScratchFolder() + "/tmp.gif"));
@@ -209,7 +181,7 @@ TEST_F(Export, WritesEveryFrameAndTheStripAndOpensTheFolder) {
 TEST_F(Export, BackgroundColourShowsThroughTransparentPixels) {
   const fixture::GifSpec spec = MixedFrames();
   ExportFile("anim.gif", fixture::EncodeGif(spec), 0x20A0F0);
-  EXPECT_TRUE(failures_.empty());
+  EXPECT_TRUE(window_->failures.empty());
   ExpectFramesAndStrip(spec, "anim", 0x20A0F0);
 }
 
@@ -218,7 +190,7 @@ TEST_F(Export, SingleFrameGivesFrame000AndOneView) {
   // Frame 0 sits at the corner of its cell, whatever its image descriptor says.
   spec.frames = {fixture::PatternFrame(3, 2, 5, 4, 1, 4)};
   ExportFile("one.gif", fixture::EncodeGif(spec));
-  EXPECT_TRUE(failures_.empty());
+  EXPECT_TRUE(window_->failures.empty());
   EXPECT_EQ(Entries(Output("one")), (QStringList{"one (1vues).bmp", "one 000.bmp"}));
   ExpectFramesAndStrip(spec, "one", kRed);
 }
@@ -228,22 +200,22 @@ TEST_F(Export, MarkerBytesInsideImageDataDoNotSplitAFrame) {
   const std::string gif = BytesOf(spec);
   ASSERT_EQ(Occurrences(gif, std::string_view("\x00\x21\xF9", 3)), 2u);  // one in the data, one before frame 1
   ExportFile("lzw.gif", gif);
-  EXPECT_TRUE(failures_.empty()) << failures_.front();
+  EXPECT_TRUE(window_->failures.empty()) << window_->failures.front();
   EXPECT_EQ(Entries(Output("lzw")), (QStringList{"lzw (2vues).bmp", "lzw 000.bmp", "lzw 001.bmp"}));
   ExpectFramesAndStrip(spec, "lzw", kRed);
 }
 
 TEST_F(Export, ClickWithoutAChosenFileOnlyHidesTheTip) {
   fixture::WriteFile(source_ + "/anim.gif", fixture::EncodeGif(MixedFrames()));
-  window_->dirDest->SetPath(dest_);
-  window_->dirSource->SetPath(source_);
-  window_->LabTTT->SetVisible(true);
-  window_->Image4_Click();
-  EXPECT_FALSE(window_->LabTTT->Visible());
-  EXPECT_TRUE(failures_.empty());
-  EXPECT_TRUE(shellRequests_.empty());
+  window_->gif.dirDest->SetPath(dest_);
+  window_->gif.dirSource->SetPath(source_);
+  window_->gif.LabTTT->SetVisible(true);
+  window_->gif.Image4_Click();
+  EXPECT_FALSE(window_->gif.LabTTT->Visible());
+  EXPECT_TRUE(window_->failures.empty());
+  EXPECT_TRUE(window_->shellRequests.empty());
   EXPECT_TRUE(Entries(dest_).isEmpty());
-  EXPECT_EQ(window_->Fi4, "");
+  EXPECT_EQ(window_->gif.Fi4, "");
 }
 
 TEST_F(Export, ExistingOutputFolderIsKept) {
@@ -251,7 +223,7 @@ TEST_F(Export, ExistingOutputFolderIsKept) {
   fixture::WriteFile(Output("anim/notes.txt"), "mes notes");
   const fixture::GifSpec spec = MixedFrames();
   ExportFile("anim.gif", fixture::EncodeGif(spec));
-  EXPECT_TRUE(failures_.empty());
+  EXPECT_TRUE(window_->failures.empty());
   EXPECT_EQ(fixture::ReadFile(Output("anim/notes.txt")), "mes notes");
   EXPECT_EQ(Entries(Output("anim")).size(), 6);
   ExpectFramesAndStrip(spec, "anim", kRed);
@@ -262,17 +234,17 @@ TEST_F(Export, PlainFileWhereTheOutputFolderGoesIsReportedAndTheProgramGoesOn) {
   const fixture::GifSpec spec = MixedFrames();
   ExportFile("anim.gif", fixture::EncodeGif(spec));
 
-  ASSERT_EQ(failures_.size(), 1u);
-  EXPECT_NE(failures_[0].find(Output("anim") + "/anim 000.bmp"), std::string::npos) << failures_[0];
+  ASSERT_EQ(window_->failures.size(), 1u);
+  EXPECT_NE(window_->failures[0].find(Output("anim") + "/anim 000.bmp"), std::string::npos) << window_->failures[0];
   EXPECT_EQ(fixture::ReadFile(Output("anim")), "not a folder");
-  EXPECT_TRUE(shellRequests_.empty());
+  EXPECT_TRUE(window_->shellRequests.empty());
   EXPECT_EQ(platform::ScreenMousePointer(), platform::kPointerDefault);
   EXPECT_EQ(Entries(dest_), QStringList{"anim"});
 
   std::filesystem::remove(Output("anim"));
-  window_->Image4_Click();
-  EXPECT_EQ(failures_.size(), 1u);
-  EXPECT_EQ(shellRequests_.size(), 1u);
+  window_->gif.Image4_Click();
+  EXPECT_EQ(window_->failures.size(), 1u);
+  EXPECT_EQ(window_->shellRequests.size(), 1u);
   ExpectFramesAndStrip(spec, "anim", kRed);
 }
 
@@ -294,18 +266,18 @@ TEST_F(Export, FailingExportIsReportedAndTheNextOneWorks) {
   };
   const fixture::GifSpec good = MixedFrames();
   for (const auto& [bytes, fragment] : cases) {
-    failures_.clear();
-    shellRequests_.clear();
+    window_->failures.clear();
+    window_->shellRequests.clear();
     ExportFile("bad.gif", bytes);
-    ASSERT_EQ(failures_.size(), 1u);
-    EXPECT_NE(failures_[0].find(fragment), std::string::npos) << failures_[0];
-    EXPECT_TRUE(shellRequests_.empty());
+    ASSERT_EQ(window_->failures.size(), 1u);
+    EXPECT_NE(window_->failures[0].find(fragment), std::string::npos) << window_->failures[0];
+    EXPECT_TRUE(window_->shellRequests.empty());
     EXPECT_EQ(platform::ScreenMousePointer(), platform::kPointerDefault);
     EXPECT_TRUE(std::filesystem::is_directory(Output("bad")));
 
     fixture::WriteFile(source_ + "/bad.gif", fixture::EncodeGif(good));
-    window_->Image4_Click();
-    EXPECT_EQ(failures_.size(), 1u);
+    window_->gif.Image4_Click();
+    EXPECT_EQ(window_->failures.size(), 1u);
     ExpectFramesAndStrip(good, "bad", kRed);
     std::filesystem::remove_all(Output("bad"));
   }
@@ -319,9 +291,9 @@ TEST_F(Export, ExportingAgainReplacesTheBitmapsAndKeepsThoseBeyond) {
   fixture::GifSpec second{.screenWidth = 6, .screenHeight = 5, .globalPalette = fixture::TestPalette(4, 9)};
   second.frames = {fixture::PatternFrame(0, 0, 6, 5, 11, 4), fixture::PatternFrame(1, 1, 4, 3, 12, 4)};
   fixture::WriteFile(source_ + "/anim.gif", fixture::EncodeGif(second));
-  window_->Image4_Click();
+  window_->gif.Image4_Click();
 
-  EXPECT_TRUE(failures_.empty());
+  EXPECT_TRUE(window_->failures.empty());
   ExpectFramesAndStrip(second, "anim", kRed);
   EXPECT_EQ(fixture::ReadFile(Output("anim/anim 003.bmp")), oldFrame3);
   EXPECT_EQ(Entries(Output("anim")).size(), 6);  // frames 000-003 and both strips
@@ -338,9 +310,9 @@ TEST_F(Export, UsersOwnTmpGifSurvives) {
   fixture::WriteFile(source_ + "/anim.gif", fixture::EncodeGif(spec));
   Choose("anim.gif");
   std::filesystem::current_path(elsewhere);
-  window_->Image4_Click();
+  window_->gif.Image4_Click();
 
-  EXPECT_TRUE(failures_.empty());
+  EXPECT_TRUE(window_->failures.empty());
   ExpectFramesAndStrip(spec, "anim", kRed);
   EXPECT_EQ(fixture::ReadFile(source_ + "/tmp.gif"), users);
   EXPECT_EQ(fixture::ReadFile(elsewhere + "/tmp.gif"), users);
@@ -351,7 +323,7 @@ TEST_F(Export, AGifNamedTmpGifExportsAndSurvives) {
   const fixture::GifSpec spec = MixedFrames();
   const std::string gif = fixture::EncodeGif(spec);
   ExportFile("tmp.gif", gif);
-  EXPECT_TRUE(failures_.empty());
+  EXPECT_TRUE(window_->failures.empty());
   ExpectFramesAndStrip(spec, "tmp", kRed);
   EXPECT_EQ(fixture::ReadFile(source_ + "/tmp.gif"), gif);
 }
@@ -370,13 +342,13 @@ TEST_P(CompositeView, FitsTheBoxAndShowsExtractWhenCut) {
   const ViewCase& c = GetParam();
   fixture::GifSpec spec{.screenWidth = c.width, .screenHeight = c.height, .globalPalette = fixture::TestPalette(4)};
   spec.frames = {fixture::PatternFrame(0, 0, c.width, c.height, 1, 4)};
-  ASSERT_FALSE(window_->Label6->Visible());
+  ASSERT_FALSE(window_->gif.Label6->Visible());
   ExportFile("view.gif", fixture::EncodeGif(spec));
-  EXPECT_TRUE(failures_.empty());
-  EXPECT_TRUE(SamePixels(window_->Image1->GetPicture().image(), ExpectedStrip(spec, kRed)));
-  EXPECT_NEAR(window_->Image1->Width(), c.boxWidth, 0.5f);
-  EXPECT_NEAR(window_->Image1->Height(), c.boxHeight, 0.01f);
-  EXPECT_EQ(window_->Label6->Visible(), c.extractShown);
+  EXPECT_TRUE(window_->failures.empty());
+  EXPECT_TRUE(SamePixels(window_->gif.Image1->GetPicture().image(), ExpectedStrip(spec, kRed)));
+  EXPECT_NEAR(window_->gif.Image1->Width(), c.boxWidth, 0.5f);
+  EXPECT_NEAR(window_->gif.Image1->Height(), c.boxHeight, 0.01f);
+  EXPECT_EQ(window_->gif.Label6->Visible(), c.extractShown);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, CompositeView,

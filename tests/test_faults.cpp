@@ -11,7 +11,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QDirIterator>
-#include <QImage>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <cstdlib>
@@ -25,11 +24,9 @@
 #include <vector>
 
 #include "Application.h"
+#include "DrivenWindow.h"
 #include "FileServices.h"
-#include "Gif.h"
 #include "GifFixture.h"
-#include "ResumeNext.h"
-#include "Shell.h"
 
 namespace {
 
@@ -85,18 +82,6 @@ std::map<std::string, std::string> Snapshot(const std::string& folder) {
   return files;
 }
 
-std::uint32_t Le32(const std::string& bytes, std::size_t at) {
-  std::uint32_t value = 0;
-  for (int i = 3; i >= 0; --i) value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
-  return value;
-}
-
-bool IsCompleteBitmap(const std::string& bytes) {
-  if (bytes.size() < 54 || bytes.compare(0, 2, "BM") != 0 || Le32(bytes, 2) != bytes.size()) return false;
-  QImage image;
-  return image.loadFromData(QByteArray::fromStdString(bytes), "BMP");
-}
-
 // A GIF of `count` frames of side × side pixels; `seed` varies the pixels.
 std::string Animation(int count, int side, int seed) {
   fixture::GifSpec spec{side, side, fixture::TestPalette(16, seed), {}};
@@ -107,42 +92,15 @@ std::string Animation(int count, int side, int seed) {
 // ---------------------------------------------------------------------------
 // The window, driven as the bench's command-line exporter drives it.
 
-class Window {
+class Window : public fixture::DrivenWindow {
  public:
-  Window() {
-    platform::SetFailureReportHook([this](const std::string& message) { failures.push_back(message); });
-    platform::SetShellRequestHook([this](const platform::ShellRequest& request) { shellRequests.push_back(request.file); });
-    platform::SetEndHook([] { throw platform::ProgramEnd{}; });
-  }
-  ~Window() {
-    platform::SetPumpHook({});
-    platform::SetEndHook({});
-    platform::SetShellRequestHook({});
-    platform::SetFailureReportHook({});
-  }
-
-  void Export(const std::string& gifPath, const std::string& destFolder) {
-    const std::string folder = gifPath.substr(0, gifPath.rfind('/'));
-    gif.dirDest->SetPath(destFolder);
-    gif.dirSource->SetPath(folder);
-    gif.filSource->SetPath(folder);
-    ASSERT_TRUE(gif.filSource->SelectQuietly(gifPath.substr(gifPath.rfind('/') + 1))) << gifPath;
-    gif.PATTMP = gif.dirSource->Path();
-    gif.Fi = gifPath;
-    gif.Image4_Click();
-  }
-
   // The export succeeded: no message, and the request to open its folder.
   void ExpectExported(const std::string& outputFolder) {
     EXPECT_EQ(failures, std::vector<std::string>{});
-    EXPECT_EQ(shellRequests, std::vector<std::string>{outputFolder});
+    EXPECT_EQ(ShellRequestFiles(), std::vector<std::string>{outputFolder});
     failures.clear();
     shellRequests.clear();
   }
-
-  Gif gif;
-  std::vector<std::string> failures;
-  std::vector<std::string> shellRequests;
 };
 
 // ---------------------------------------------------------------------------
@@ -217,7 +175,7 @@ class Scene : public testing::Test {
     std::vector<std::string> names;
     for (const auto& [name, bytes] : written) {
       names.push_back(name);
-      EXPECT_TRUE(IsCompleteBitmap(bytes)) << name;
+      EXPECT_TRUE(fixture::IsCompleteBitmap(bytes)) << name;
     }
     EXPECT_EQ(names, (std::vector<std::string>{"other (2vues).bmp", "other 000.bmp", "other 001.bmp"}));
   }
@@ -371,9 +329,9 @@ TEST_F(Scene, GifReplacedBetweenWalksIsExportedAsTheExportWalkReadsIt) {
 
 // ---------------------------------------------------------------------------
 // No place for the scratch file. The scratch folder is made once per run, on
-// first use, so this runs in a process of its own: a tmpfs hides /tmp, holds
-// the scene, and is then made read-only, as is every place the scratch folder
-// may go; the destination stays writable on a tmpfs of its own.
+// first use, so this runs in a process of its own: a tmpfs holds the scene
+// and is then made read-only, and every place the scratch folder may go
+// points there; the destination stays writable on a tmpfs of its own.
 
 [[noreturn]] void Finish(const std::vector<std::string>& problems) {
   for (const std::string& problem : problems) std::fprintf(stderr, "%s\n", problem.c_str());
@@ -386,27 +344,31 @@ void ExportWithoutScratchPlace() {
   auto check = [&problems](bool ok, const std::string& what) {
     if (!ok) problems.push_back(what);
   };
-  if (!MountTmpfs("/tmp", "size=8m") || !QDir().mkpath("/tmp/scene/source") || !QDir().mkpath("/tmp/scene/dest") ||
-      !QDir().mkpath("/tmp/scene/start") || !MountTmpfs("/tmp/scene/dest", "size=8m")) {
+  char pattern[] = "/tmp/pellimo-scene-XXXXXX";
+  if (::mkdtemp(pattern) == nullptr) Finish({"cannot make the scene's folder"});
+  const std::string scene = pattern;
+  if (!MountTmpfs(scene, "size=8m") || !QDir().mkpath(QString::fromStdString(scene + "/source")) ||
+      !QDir().mkpath(QString::fromStdString(scene + "/dest")) || !QDir().mkpath(QString::fromStdString(scene + "/start")) ||
+      !MountTmpfs(scene + "/dest", "size=8m")) {
     Finish({"cannot set the scene up"});
   }
-  const std::string gif = "/tmp/scene/source/anim.gif";
+  const std::string gif = scene + "/source/anim.gif";
   fixture::WriteFile(gif, kLater);
-  fixture::WriteFile("/tmp/scene/source/tmp.gif", UserGif());
-  fixture::WriteFile("/tmp/scene/start/tmp.gif", UserGif());
-  if (::chdir("/tmp/scene/start") != 0 || !Remount("/tmp", true)) Finish({"cannot make /tmp read-only"});
-  ::setenv("XDG_RUNTIME_DIR", "/tmp", 1);
-  ::unsetenv("TMPDIR");
+  fixture::WriteFile(scene + "/source/tmp.gif", UserGif());
+  fixture::WriteFile(scene + "/start/tmp.gif", UserGif());
+  if (::chdir((scene + "/start").c_str()) != 0 || !Remount(scene, true)) Finish({"cannot make the scene read-only"});
+  ::setenv("XDG_RUNTIME_DIR", scene.c_str(), 1);
+  ::setenv("TMPDIR", scene.c_str(), 1);
 
   {
     Window window;
-    window.Export(gif, "/tmp/scene/dest");
+    window.Export(gif, scene + "/dest");
     check(window.failures.size() == 1, "the export gave " + std::to_string(window.failures.size()) + " messages");
     const std::string message = window.failures.empty() ? "" : window.failures[0];
-    check(message.find("Impossible de créer le dossier de travail dans « /tmp » : le support est en lecture seule") == 0,
+    check(message.find("Impossible de créer le dossier de travail dans « " + scene + " » : le support est en lecture seule") == 0,
           "unexpected message: " + message);
     check(window.shellRequests.empty(), "the failed export asked to open its folder");
-    check(FileNames("/tmp/scene/dest/anim").empty(), "the failed export wrote files");
+    check(FileNames(scene + "/dest/anim").empty(), "the failed export wrote files");
 
     // The preview decodes the chosen file itself, then ends at its first step.
     window.failures.clear();
@@ -426,15 +388,15 @@ void ExportWithoutScratchPlace() {
     check(window.failures.empty(), "the preview showed a message");
 
     // Once there is room again, the same window exports.
-    if (!Remount("/tmp", false)) Finish({"cannot make /tmp writable again"});
+    if (!Remount(scene, false)) Finish({"cannot make the scene writable again"});
     window.failures.clear();
-    window.Export(gif, "/tmp/scene/dest");
+    window.Export(gif, scene + "/dest");
     check(window.failures.empty(), "the export after the fault failed: " +
                                        (window.failures.empty() ? std::string() : window.failures[0]));
-    check(FileNames("/tmp/scene/dest/anim").size() == 13, "the export after the fault did not write 13 bitmaps");
+    check(FileNames(scene + "/dest/anim").size() == 13, "the export after the fault did not write 13 bitmaps");
   }
-  check(fixture::ReadFile("/tmp/scene/source/tmp.gif") == UserGif(), "the tmp.gif beside the GIF was touched");
-  check(fixture::ReadFile("/tmp/scene/start/tmp.gif") == UserGif(), "the tmp.gif in the start folder was touched");
+  check(fixture::ReadFile(scene + "/source/tmp.gif") == UserGif(), "the tmp.gif beside the GIF was touched");
+  check(fixture::ReadFile(scene + "/start/tmp.gif") == UserGif(), "the tmp.gif in the start folder was touched");
   Finish(problems);
 }
 

@@ -19,11 +19,9 @@
 
 #include "Application.h"
 #include "Colour.h"
+#include "DrivenWindow.h"
 #include "FileServices.h"
-#include "Gif.h"
 #include "GifFixture.h"
-#include "ResumeNext.h"
-#include "Shell.h"
 
 namespace {
 
@@ -59,20 +57,6 @@ std::vector<std::string> FileNames(const std::string& folder) {
   return names;
 }
 
-std::uint32_t Le32(const std::string& bytes, std::size_t at) {
-  std::uint32_t value = 0;
-  for (int i = 3; i >= 0; --i) value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
-  return value;
-}
-
-// A bitmap that a viewer reads in full: its header announces its own length.
-bool IsCompleteBitmap(const std::string& path) {
-  const std::string bytes = fixture::ReadFile(path);
-  if (bytes.size() < 54 || bytes.compare(0, 2, "BM") != 0 || Le32(bytes, 2) != bytes.size()) return false;
-  QImage image;
-  return image.loadFromData(QByteArray::fromStdString(bytes), "BMP");
-}
-
 std::string FrameName(const std::string& base, int index) {
   char number[16];
   std::snprintf(number, sizeof number, "%03d", index);
@@ -84,35 +68,8 @@ std::string CompositeName(const std::string& base, int count) { return base + " 
 // ---------------------------------------------------------------------------
 // The window, driven as the bench's command-line exporter drives it.
 
-class Window {
+class Window : public fixture::DrivenWindow {
  public:
-  Window() {
-    platform::SetFailureReportHook([this](const std::string& message) { failures.push_back(message); });
-    platform::SetShellRequestHook([this](const platform::ShellRequest& request) { shellRequests.push_back(request.file); });
-    platform::SetEndHook([] { throw platform::ProgramEnd{}; });
-  }
-  ~Window() {
-    platform::SetPumpHook({});
-    platform::SetEndHook({});
-    platform::SetShellRequestHook({});
-    platform::SetFailureReportHook({});
-  }
-
-  void Choose(const std::string& gifPath, const std::string& destFolder) {
-    const std::string folder = gifPath.substr(0, gifPath.rfind('/'));
-    gif.dirDest->SetPath(destFolder);
-    gif.dirSource->SetPath(folder);
-    gif.filSource->SetPath(folder);
-    ASSERT_TRUE(gif.filSource->SelectQuietly(gifPath.substr(gifPath.rfind('/') + 1))) << gifPath;
-  }
-
-  void Export(const std::string& gifPath, const std::string& destFolder) {
-    Choose(gifPath, destFolder);
-    gif.PATTMP = gif.dirSource->Path();
-    gif.Fi = gifPath;
-    gif.Image4_Click();
-  }
-
   // Starts the preview by a file choice; the loop is ended from its event
   // pump after `pumps` turns. Returns whether it was still running then.
   bool PreviewRunsFor(const std::string& gifPath, int pumps) {
@@ -130,10 +87,6 @@ class Window {
     platform::SetPumpHook({});
     return running;
   }
-
-  Gif gif;
-  std::vector<std::string> failures;
-  std::vector<std::string> shellRequests;
 };
 
 // ---------------------------------------------------------------------------
@@ -381,7 +334,7 @@ TEST_P(HostileFile, ExportGivesTheRulesFramesOrAMessageNamingTheFile) {
   } else {
     EXPECT_EQ(window.failures, std::vector<std::string>{});
     expected.insert(CompositeName("anim", hostile.frameBitmaps));
-    EXPECT_EQ(window.shellRequests, std::vector<std::string>{Join(dest_, "anim")});
+    EXPECT_EQ(window.ShellRequestFiles(), std::vector<std::string>{Join(dest_, "anim")});
   }
   EXPECT_EQ(platform::ScreenMousePointer(), platform::kPointerDefault);
   EXPECT_FALSE(window.gif.ExportRunning());
@@ -389,7 +342,7 @@ TEST_P(HostileFile, ExportGivesTheRulesFramesOrAMessageNamingTheFile) {
   const std::vector<std::string> written = FileNames(Join(dest_, "anim"));
   EXPECT_EQ(std::set<std::string>(written.begin(), written.end()), expected);
   if (hostile.frameBitmaps <= 20) {
-    for (const std::string& name : written) EXPECT_TRUE(IsCompleteBitmap(Join(Join(dest_, "anim"), name))) << name;
+    for (const std::string& name : written) EXPECT_TRUE(fixture::IsCompleteBitmap(fixture::ReadFile(Join(Join(dest_, "anim"), name)))) << name;
   }
 }
 

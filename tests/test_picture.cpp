@@ -11,30 +11,15 @@
 #include "Errors.h"
 #include "GifFixture.h"
 #include "Picture.h"
+#include "PixelAssertions.h"
 
 namespace {
+
+using fixture::SamePixels;
 
 const QRgb kRed = 0xFF0000;
 const QRgb kGreen = 0x00C000;
 const QRgb kBlue = 0x0000FF;
-
-testing::AssertionResult SamePixels(const QImage& actual, const QImage& expected) {
-  if (actual.size() != expected.size()) {
-    return testing::AssertionFailure() << "size " << actual.width() << "x" << actual.height() << ", expected "
-                                       << expected.width() << "x" << expected.height();
-  }
-  const QImage a = actual.convertToFormat(QImage::Format_RGB32);
-  const QImage e = expected.convertToFormat(QImage::Format_RGB32);
-  for (int y = 0; y < e.height(); ++y) {
-    for (int x = 0; x < e.width(); ++x) {
-      if (a.pixel(x, y) != e.pixel(x, y)) {
-        return testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is " << std::hex << a.pixel(x, y)
-                                           << ", expected " << e.pixel(x, y);
-      }
-    }
-  }
-  return testing::AssertionSuccess();
-}
 
 QImage Filled(int width, int height, QRgb colour) {
   QImage image(width, height, QImage::Format_RGB32);

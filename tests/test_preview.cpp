@@ -19,11 +19,10 @@
 #include <vector>
 
 #include "Application.h"
+#include "DrivenWindow.h"
 #include "Geometry.h"
 #include "Gif.h"
 #include "GifFixture.h"
-#include "ResumeNext.h"
-#include "Shell.h"
 
 namespace {
 
@@ -120,17 +119,12 @@ class preview_loop : public ::testing::Test {
     fs::create_directory(source_);
     fs::create_directory(output_);
     platform::SetPumpHook([this] { OnPump(); });
-    platform::SetEndHook([] { throw platform::ProgramEnd{}; });
-    platform::SetShellRequestHook([this](const platform::ShellRequest& request) { shellRequests_.push_back(request); });
-    platform::SetFailureReportHook([this](const std::string& message) { failures_.push_back(message); });
     window_ = std::make_unique<Gif>();
     window_->dirDest->SetPath(output_);
   }
 
   void TearDown() override {
     platform::SetPumpHook({});
-    platform::SetShellRequestHook([](const platform::ShellRequest&) {});
-    platform::SetFailureReportHook([](const std::string&) {});
     window_.reset();
     fs::current_path(savedFolder_);
   }
@@ -235,6 +229,7 @@ class preview_loop : public ::testing::Test {
   fs::path savedFolder_;
   std::string source_;
   std::string output_;
+  fixture::RecordedHooks hooks_;
   std::unique_ptr<Gif> window_;
   std::vector<std::pair<std::string, QImage>> known_;
   int seed_ = 0;
@@ -243,8 +238,6 @@ class preview_loop : public ::testing::Test {
   std::function<void(const Shot&)> onPump_;
   int stopAfter_ = kPumpCap;
   int choiceDepth_ = 0;
-  std::vector<platform::ShellRequest> shellRequests_;
-  std::vector<std::string> failures_;
 };
 
 TEST_F(preview_loop, ShowsTheFirstPictureThenFramesOneToLastOverAndOver) {
@@ -290,7 +283,7 @@ TEST_F(preview_loop, ShowsTheFirstPictureThenFramesOneToLastOverAndOver) {
     EXPECT_EQ(shot.stretch, box.stretch);
   }
   EXPECT_FALSE(window_->PreviewLoopRunning());
-  EXPECT_TRUE(failures_.empty());
+  EXPECT_TRUE(hooks_.failures.empty());
 
   // One shown frame stays up for at least the pause.
   auto firstShowing = [&](const std::string& text) {
@@ -436,7 +429,7 @@ TEST_F(preview_loop, EndsQuietlyWhenTheChosenFileIsDeleted) {
   EXPECT_EQ(shots_.back().picture, "d2");
   EXPECT_EQ(Showing(), "d2");
   EXPECT_EQ(window_->PreviewFrame, 3);
-  EXPECT_TRUE(failures_.empty());
+  EXPECT_TRUE(hooks_.failures.empty());
 
   // Choosing a file starts the preview again.
   OpenSource(source_);
@@ -472,7 +465,7 @@ TEST_F(preview_loop, EndsQuietlyOnAFileThatIsNoPicture) {
   for (std::size_t i = static_cast<std::size_t>(chosenAt); i < shots_.size(); ++i) EXPECT_EQ(shots_[i].picture, "-");
   EXPECT_EQ(Showing(), "-");
   EXPECT_FALSE(window_->PreviewLoopRunning());
-  EXPECT_TRUE(failures_.empty());
+  EXPECT_TRUE(hooks_.failures.empty());
   EXPECT_EQ(fixture::ReadFile(source_ + "/tmp.gif"), foreign);
 }
 
@@ -508,9 +501,9 @@ TEST_F(preview_loop, StandsStillDuringAnExportAndGoesOnAfterIt) {
       window_->Image4_Click();
       EXPECT_FALSE(window_->ExportRunning());
       ExpectExported(output_, "clip", gif);
-      ASSERT_EQ(shellRequests_.size(), 1u);
-      EXPECT_EQ(shellRequests_[0].verb, "open");
-      EXPECT_TRUE(fs::equivalent(shellRequests_[0].file, output_ + "/clip"));
+      ASSERT_EQ(hooks_.shellRequests.size(), 1u);
+      EXPECT_EQ(hooks_.shellRequests[0].verb, "open");
+      EXPECT_TRUE(fs::equivalent(hooks_.shellRequests[0].file, output_ + "/clip"));
     }
   };
   EXPECT_TRUE(Stopped([&] {
@@ -528,7 +521,7 @@ TEST_F(preview_loop, StandsStillDuringAnExportAndGoesOnAfterIt) {
   EXPECT_GT(exportPumps, 0);
   const std::vector<std::string> expected = {"a0 1 on", "a1 1 on", "a1 2 on", "a2 2 off", "a2 1 on", "a1 1 on"};
   EXPECT_EQ(Timeline(shots_), expected);
-  EXPECT_TRUE(failures_.empty());
+  EXPECT_TRUE(hooks_.failures.empty());
 }
 
 TEST_F(preview_loop, TakesAFileChosenDuringAnExportAndAnimatesItAfterwards) {
@@ -539,7 +532,7 @@ TEST_F(preview_loop, TakesAFileChosenDuringAnExportAndAnimatesItAfterwards) {
   for (const bool previewRunning : {false, true}) {
     SCOPED_TRACE(previewRunning ? "while the preview runs" : "before any preview");
     shots_.clear();
-    shellRequests_.clear();
+    hooks_.shellRequests.clear();
     fs::remove_all(output_ + "/clip");
     bool exportStarted = false;
     int chosenAt = 0;
@@ -571,8 +564,8 @@ TEST_F(preview_loop, TakesAFileChosenDuringAnExportAndAnimatesItAfterwards) {
     ASSERT_NE(chosenAt, 0);
     ExpectExported(output_, "clip", exportedGif);
     EXPECT_FALSE(fs::exists(output_ + "/later"));
-    ASSERT_EQ(shellRequests_.size(), 1u);
-    EXPECT_TRUE(fs::equivalent(shellRequests_[0].file, output_ + "/clip"));
+    ASSERT_EQ(hooks_.shellRequests.size(), 1u);
+    EXPECT_TRUE(fs::equivalent(hooks_.shellRequests[0].file, output_ + "/clip"));
     for (std::size_t i = static_cast<std::size_t>(chosenAt); i < shots_.size(); ++i) {
       if (shots_[i].exportRunning) {
         EXPECT_EQ(Describe(shots_[i]), "b0 0 on") << "pump " << shots_[i].pump;
@@ -581,7 +574,7 @@ TEST_F(preview_loop, TakesAFileChosenDuringAnExportAndAnimatesItAfterwards) {
     EXPECT_FALSE(shots_.back().exportRunning);
     EXPECT_EQ(Timeline(shots_, static_cast<std::size_t>(chosenAt)),
               (std::vector<std::string>{"b0 0 on", "b0 1 on", "b1 1 on"}));
-    EXPECT_TRUE(failures_.empty());
+    EXPECT_TRUE(hooks_.failures.empty());
   }
 }
 

@@ -177,6 +177,15 @@ std::string ReadFile(const std::string& path) {
   return std::move(content).str();
 }
 
+bool IsCompleteBitmap(const std::string& bytes) {
+  if (bytes.size() < 54 || bytes.compare(0, 2, "BM") != 0) return false;
+  std::uint32_t length = 0;  // the file size field: bytes 2 to 5, least significant first
+  for (int i = 5; i >= 2; --i) length = length << 8 | static_cast<unsigned char>(bytes[i]);
+  if (length != bytes.size()) return false;
+  QImage image;
+  return image.loadFromData(QByteArray::fromStdString(bytes), "BMP");
+}
+
 QImage ExpectedFrame(const FrameSpec& frame, const std::vector<Rgb>& globalPalette, QRgb background) {
   if (frame.indices.size() != static_cast<std::size_t>(frame.width) * frame.height)
     Fail("frame has " + std::to_string(frame.indices.size()) + " indexes for " + std::to_string(frame.width) + "x" +

@@ -43,6 +43,10 @@ std::string EncodeGif(const GifSpec& spec);
 void WriteFile(const std::string& path, std::string_view bytes);
 std::string ReadFile(const std::string& path);
 
+// A bitmap that a viewer reads in full: its header announces its own length,
+// and it decodes.
+bool IsCompleteBitmap(const std::string& bytes);
+
 // The frame as a correct decoder shows it at its own size: each pixel the palette colour
 // of its index, transparent pixels replaced by `background` (0xRRGGBB); an index beyond
 // the palette is black. Transparency only applies when the frame has a Graphic Control

@@ -1,0 +1,44 @@
+// The program's window driven through its own handlers, as the command-line
+// exporter drives it, with what it reports recorded instead of shown.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "Gif.h"
+#include "Shell.h"
+
+namespace fixture {
+
+// While it lives: failure messages and requests to the desktop shell are
+// recorded, and the program's end throws platform::ProgramEnd. On its way out
+// it clears these hooks and the event pump's.
+class RecordedHooks {
+ public:
+  RecordedHooks();
+  ~RecordedHooks();
+  RecordedHooks(const RecordedHooks&) = delete;
+  RecordedHooks& operator=(const RecordedHooks&) = delete;
+
+  // The file of each shell request, in order.
+  std::vector<std::string> ShellRequestFiles() const;
+
+  std::vector<std::string> failures;
+  std::vector<platform::ShellRequest> shellRequests;
+};
+
+// The window is made after the hooks are set and goes before they are cleared.
+class DrivenWindow : public RecordedHooks {
+ public:
+  // Points the folder lists at the GIF's folder and at `destFolder`, selects
+  // the GIF in the file list and records the choice as a click there does,
+  // without starting the preview.
+  void Choose(const std::string& gifPath, const std::string& destFolder);
+
+  // Chooses the GIF, then clicks the export button.
+  void Export(const std::string& gifPath, const std::string& destFolder);
+
+  Gif gif;
+};
+
+}  // namespace fixture
