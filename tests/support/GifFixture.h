@@ -36,7 +36,7 @@ struct GifSpec {
 
 // The bytes of a GIF file written by giflib's encoder. Colour tables are padded
 // with black up to a power of two (at least 2 entries). Throws std::runtime_error
-// when the spec cannot be written as a well-formed file (frame without any palette,
+// when the GifSpec cannot be written as a well-formed file (frame without any palette,
 // empty frame, wrong number of indexes, index too wide for the colour table).
 std::string EncodeGif(const GifSpec& spec);
 
