@@ -275,7 +275,7 @@ const Hostile kHostile[] = {
      3, nullptr, true},
     // The plain search takes over at the unknown byte; the second image then
     // has no marker before it and goes with the first frame.
-    {"unknown_block_between_frames", [] { return ThreeFramesWithMiddle("\x99" + Frame(1)); }, 2, nullptr, true},
+    {"unknown_block_between_frames", [] { return ThreeFramesWithMiddle(std::string("\x99").append(Frame(1))); }, 2, nullptr, true},
     // A chunk of one Graphic Control Extension: too short to hold a position.
     {"graphic_controls_back_to_back", [] { return ThreeFramesWithMiddle(GifBytes().gce(-1, 10).bytes() + Frame(1)); }, 0, "trop courte", false},
     {"text_file", [] { return std::string("Ceci n'est pas une image.\nGIF89a, dit-il.\n"); }, 0, "pas un fichier GIF", false},

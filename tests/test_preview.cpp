@@ -374,8 +374,15 @@ TEST_F(preview_loop, StandsStillWhileNoFileIsSelected) {
 
 TEST_F(preview_loop, FollowsTheLastOfTwentyFilesChosenWhileItRuns) {
   constexpr int kFiles = 20;
-  auto fileName = [](int i) { return "f" + std::to_string(10 + i) + ".gif"; };
-  auto prefix = [](int i) { return "f" + std::to_string(10 + i) + "-"; };
+  // Appended piece by piece: GCC 12 warns wrongly on a literal + a temporary string.
+  auto numbered = [](int i, const char* end) {
+    std::string name = "f";
+    name += std::to_string(10 + i);
+    name += end;
+    return name;
+  };
+  auto fileName = [&](int i) { return numbered(i, ".gif"); };
+  auto prefix = [&](int i) { return numbered(i, "-"); };
   for (int i = 0; i < kFiles; ++i) AddGif(source_, fileName(i), prefix(i), 3);
   OpenSource(source_);
 
