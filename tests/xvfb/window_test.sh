@@ -3,7 +3,9 @@
 # the window manager, and checks on screenshots that the window has the skin's
 # outline with the root colour showing where it is cut away, that the skin and
 # the picture buttons stand where the design puts them, and that a drag on the
-# bare background moves the window while a drag that starts on a label does not.
+# bare background moves the window while a drag that starts on a label does not,
+# and that a click on the close picture while a preview plays ends the program
+# at once, its scratch folder removed.
 #
 #   window_test.sh PELLIMO_EXECUTABLE RESOURCES_DIR
 #
@@ -96,6 +98,9 @@ wait_until 10 bash -c 'xprop -root _NET_SUPPORTING_WM_CHECK 2> /dev/null | grep 
   die "openbox did not start: $(cat "$work/openbox.log")"
 # Openbox clears the root window when it starts, so the colour comes after it.
 xsetroot -solid "#$root_colour"
+
+# A GIF for the preview, in the folder that the lists show at start.
+convert -size 40x30 xc:red xc:lime xc:blue -set delay 10 "$work/folder/colours.gif" || die "cannot make a GIF"
 
 (cd "$work/folder" && QT_QPA_PLATFORM=xcb PELLIMO_REPORT_WINDOW_ID="$work/window-id" exec timeout "$limit" "$program") \
   > "$work/pellimo.log" 2>&1 &
@@ -199,6 +204,19 @@ check_outline "after the move"
 read -r x y < <(position)
 check "a drag that starts on the label \"Couleur de fond\" leaves the window in place" "$x $y" "$(drag 354 66)"
 check "a drag on the background after it still moves the window" "$((x + 60)) $((y + 40))" "$(drag 270 30)"
+
+echo "a preview, then the close picture"
+read -r x y < <(position)
+timeout 5 xdotool mousemove $((x + 40)) $((y + 189)) click 1  # the first file of the file list
+previewing() { screenshot && [[ "$(pixels "$work/window.png" 320,172)" =~ ^(FF0000|00FF00|0000FF)$ ]]; }
+wait_until 5 previewing
+check "the preview shows a frame of the chosen GIF" yes "$(previewing && echo yes || echo no)"
+timeout 5 xdotool mousemove $((x + 432)) $((y + 37)) click 1
+ended() { ! kill -0 "$pellimo" 2> /dev/null; }
+check "the close picture ends the program while the preview plays" yes "$(wait_until 5 ended && echo yes || echo no)"
+wait "$pellimo" 2> /dev/null
+check "the program's exit status" 0 "$?"
+check "no scratch folder is left" "" "$(ls "$work/runtime" | grep pellimo)"
 
 if ((failures > 0)); then
   echo "$failures check(s) failed"
