@@ -113,6 +113,11 @@ std::string ReadWholeFile(const std::string& path) {
   if (!S_ISREG(info.st_mode)) {
     throw PlatformError("Impossible de lire le fichier « " + path + " » : ce n'est pas un fichier ordinaire.");
   }
+  if (info.st_size > kMaxReadBytes) {
+    throw PlatformError("Impossible de lire le fichier « " + path + " » : il est trop grand (" +
+                        std::to_string(info.st_size) + " octets ; la limite est de " +
+                        std::to_string(kMaxReadBytes >> 30) + " Gio).");
+  }
   std::string bytes;
   bytes.reserve(static_cast<std::size_t>(info.st_size));
   char buffer[1 << 16];

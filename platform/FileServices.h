@@ -6,12 +6,15 @@
 // process's working folder at start and never changes.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace platform {
 
+// Files are read whole into memory, so a file larger than this is refused.
+inline constexpr std::int64_t kMaxReadBytes = std::int64_t{1} << 30;  // 1 Gio
 std::string ReadWholeFile(const std::string& path);
 // Creates or replaces the file so that it holds exactly `bytes`.
 void WriteWholeFile(const std::string& path, std::string_view bytes);

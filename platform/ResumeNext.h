@@ -8,6 +8,7 @@
 
 #include <exception>
 #include <functional>
+#include <new>
 #include <string>
 
 namespace platform {
@@ -32,6 +33,8 @@ template <class Handler>
 void ReportFailures(Handler&& handler) {
   try {
     handler();
+  } catch (const std::bad_alloc&) {
+    ReportFailure("Mémoire insuffisante pour terminer l'opération.");
   } catch (const std::exception& failure) {
     ReportFailure(failure.what());
   }

@@ -9,6 +9,7 @@
 
 #include "Canvas.h"
 #include "Errors.h"
+#include "FileServices.h"
 #include "GifFixture.h"
 #include "Picture.h"
 #include "PixelAssertions.h"
@@ -175,6 +176,16 @@ TEST(Decode, RefusesPipesAndDevicesNamedLikeAGif) {
     EXPECT_EQ(FailureMessage([&] { platform::LoadPicture(path); }),
               "Impossible de lire le fichier « " + path + " » : ce n'est pas un fichier ordinaire.");
   }
+}
+
+// Files are read whole: one larger than the limit is refused before reading.
+TEST(Decode, RefusesAFileTooLargeToReadWhole) {
+  QTemporaryDir folder;
+  const std::string path = folder.filePath("huge.gif").toStdString();
+  fixture::WriteFile(path, "GIF89a");
+  ASSERT_EQ(::truncate(path.c_str(), platform::kMaxReadBytes + 1), 0);  // sparse: takes no room on disk
+  EXPECT_EQ(FailureMessage([&] { platform::LoadPicture(path); }),
+            "Impossible de lire le fichier « " + path + " » : il est trop grand (1073741825 octets ; la limite est de 1 Gio).");
 }
 
 std::string DeclaredSize(int width, int height) {
