@@ -32,8 +32,4 @@ std::int64_t BmpFileBytes(std::int64_t width, std::int64_t height) {
   return kHeaderBytes + rowBytes * height;
 }
 
-std::int64_t CompositeCellLeft(std::int32_t frameIndex, std::int32_t cellWidth) {
-  return std::int64_t{frameIndex} * cellWidth;
-}
-
 }  // namespace frames

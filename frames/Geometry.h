@@ -28,10 +28,9 @@ inline constexpr float kCompositeViewHeight = 855;
 inline constexpr float kCompositeViewWidth = 6540;
 CompositeView FitCompositeViewBox(float width, float height);
 
-// The composite strip: frame k sits in cell k, each cell as wide as the
-// widest frame.
+// The composite strip is saved as one 24-bit bitmap, whose file must stay
+// within 2^31 - 1 bytes.
 inline constexpr std::int64_t kMaxBitmapFileBytes = 2147483647;  // 2^31 - 1
 std::int64_t BmpFileBytes(std::int64_t width, std::int64_t height);  // 24 bits per pixel
-std::int64_t CompositeCellLeft(std::int32_t frameIndex, std::int32_t cellWidth);
 
 }  // namespace frames

@@ -16,7 +16,6 @@
 #include <QStorageInfo>
 #include <QStyle>
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 
 #include "Errors.h"
@@ -454,8 +453,7 @@ void FolderList::resizeEvent(QResizeEvent*) { list_->setGeometry(rect()); }
 void FolderList::coloursChanged() { PaintWith(list_, BackColor(), ForeColor()); }
 
 void FolderList::SetPath(const std::string& path) {
-  const std::string target = NormalFolder(path.empty() ? path_ : path);
-  if (!FolderExists(target)) throw FileError("ouvrir le dossier", target, ENOENT);
+  const std::string target = ExistingFolder(path.empty() ? path_ : path);
   if (target == path_) return;
   path_ = target;
   refill();
@@ -511,8 +509,7 @@ void FileList::resizeEvent(QResizeEvent*) { list_->setGeometry(rect()); }
 void FileList::coloursChanged() { PaintWith(list_, BackColor(), ForeColor()); }
 
 void FileList::SetPath(const std::string& path) {
-  const std::string target = NormalFolder(path);
-  if (!FolderExists(target)) throw FileError("ouvrir le dossier", target, ENOENT);
+  const std::string target = ExistingFolder(path);
   path_ = target;
   refill();
 }

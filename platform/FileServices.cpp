@@ -82,6 +82,10 @@ void RemoveFolderTree(const std::string& folder) {
   ::rmdir(folder.c_str());
 }
 
+std::string FolderWithSlash(const std::string& folder) {
+  return !folder.empty() && folder.back() == '/' ? folder : folder + "/";
+}
+
 std::string MakeScratchFolder() {
   std::vector<std::string> bases;
   if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime != nullptr && *runtime == '/') bases.push_back(runtime);
@@ -96,10 +100,6 @@ std::string MakeScratchFolder() {
 }
 
 }  // namespace
-
-std::string FolderWithSlash(const std::string& folder) {
-  return !folder.empty() && folder.back() == '/' ? folder : folder + "/";
-}
 
 std::string ReadWholeFile(const std::string& path) {
   Descriptor file;
@@ -171,6 +171,14 @@ bool FolderExists(const std::string& path) {
   return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
+std::string ExistingFolder(const std::string& path) {
+  const std::string folder = NormalFolder(path);
+  struct stat info {};
+  if (::stat(folder.c_str(), &info) != 0) throw FileError("ouvrir le dossier", folder, errno);
+  if (!S_ISDIR(info.st_mode)) throw FileError("ouvrir le dossier", folder, ENOTDIR);
+  return folder;
+}
+
 std::string NormalFolder(const std::string& path) {
   QString clean = QDir::cleanPath(QDir(QString::fromStdString(path)).absolutePath());
   if (clean.isEmpty()) clean = "/";
@@ -221,8 +229,7 @@ std::string CurrentFolderOfDrive(const std::string& drive) {
 }
 
 void ChangeCurrentFolder(const std::string& folder) {
-  const std::string target = NormalFolder(folder);
-  if (!FolderExists(target)) throw FileError("ouvrir le dossier", target, errno == 0 ? ENOENT : errno);
+  const std::string target = ExistingFolder(folder);
   DriveState& state = Drive();
   const std::string drive = DriveOf(target);
   if (drive == state.currentDrive && ::chdir(target.c_str()) != 0) throw FileError("ouvrir le dossier", target, errno);

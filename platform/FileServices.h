@@ -24,10 +24,11 @@ void CreateFolder(const std::string& path);
 // Whether any entry of that name exists: file, folder, link or other.
 bool EntryExists(const std::string& path);
 bool FolderExists(const std::string& path);
+// The clean text of an existing folder; throws PlatformError naming it otherwise.
+std::string ExistingFolder(const std::string& path);
 
 // An absolute, clean folder text: no trailing "/" unless it is the root.
 std::string NormalFolder(const std::string& path);
-std::string FolderWithSlash(const std::string& folder);
 
 // Drives.
 std::vector<std::string> Drives();               // mount points, "/" first
