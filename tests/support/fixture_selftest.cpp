@@ -1,4 +1,5 @@
 #include "GifFixture.h"
+#include "OutputNames.h"
 
 #include <gif_lib.h>
 #include <gtest/gtest.h>
@@ -381,6 +382,15 @@ TEST(Files, WriteThenReadGivesTheSameBytes) {
   WriteFile(path, bytes);
   EXPECT_EQ(ReadFile(path), bytes);
   EXPECT_THROW(ReadFile(path + ".missing"), std::runtime_error);
+}
+
+TEST(OutputNames, FrameOfBitmapReadsBackOnlyTheNamesTheTableSpells) {
+  for (const auto& [frame, name] : kAnimFrames) EXPECT_EQ(FrameOfBitmap("anim", name), frame) << name;
+  EXPECT_EQ(FrameOfBitmap("one", FrameBitmap("one", 100)), 100);
+  for (const char* name : {"anim 0100.bmp", "anim 10.bmp", "anim 1234 .bmp", "anim 12a.bmp", "anim (3vues).bmp",
+                           "anim  001.bmp", "anim 001.BMP", "other 001.bmp", "anim 001.bmp.part"}) {
+    EXPECT_EQ(FrameOfBitmap("anim", name), -1) << name;
+  }
 }
 
 }  // namespace

@@ -1,0 +1,70 @@
+#include "QtTestMain.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <utility>
+#include <vector>
+
+#include "Application.h"
+#include "ResumeNext.h"
+#include "Shell.h"
+
+namespace fixture {
+
+namespace {
+
+std::vector<std::function<void()>>& StepsBeforeQApplication() {
+  static std::vector<std::function<void()>> steps;
+  return steps;
+}
+
+class QtApplication : public testing::Environment {
+ public:
+  QtApplication(int& argc, char** argv) : argc_(argc), argv_(argv) {}
+
+  void SetUp() override {
+    for (const std::function<void()>& step : StepsBeforeQApplication()) step();
+    application_ = new QApplication(argc_, argv_);
+  }
+  // Only here, never when gtest deletes its environments: a test that ends the
+  // process with exit() leaves the application to the system, as by then Qt's
+  // own statics are gone.
+  void TearDown() override {
+    delete application_;
+    application_ = nullptr;
+  }
+
+ private:
+  int& argc_;
+  char** argv_;
+  QApplication* application_ = nullptr;
+};
+
+// The one place where the hooks that tests set are put back.
+class ProgramHooksReset : public testing::EmptyTestEventListener {
+ public:
+  void OnTestEnd(const testing::TestInfo&) override {
+    platform::SetEndHook({});
+    platform::SetPumpHook({});
+    platform::SetShellRequestHook({});
+    platform::SetFailureReportHook({});
+    // The resume-next skipped-step hook is reset here too, once the platform has one.
+  }
+};
+
+}  // namespace
+
+bool BeforeQApplication(std::function<void()> step) {
+  StepsBeforeQApplication().push_back(std::move(step));
+  return true;
+}
+
+}  // namespace fixture
+
+int main(int argc, char** argv) {
+  testing::InitGoogleTest(&argc, argv);
+  testing::AddGlobalTestEnvironment(new fixture::QtApplication(argc, argv));
+  testing::UnitTest::GetInstance()->listeners().Append(new fixture::ProgramHooksReset);
+  return RUN_ALL_TESTS();
+}
