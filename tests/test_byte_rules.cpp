@@ -7,6 +7,7 @@
 
 #include "ByteRules.h"
 #include "GifFixture.h"
+#include "GifLayout.h"
 
 using frames::ByteRange;
 using frames::CutPlan;
@@ -31,10 +32,6 @@ std::vector<std::size_t> FromOne(const std::vector<std::size_t>& positions) {
   return fromZero;
 }
 
-unsigned ByteAt(const std::string& bytes, std::size_t positionFromOne) {
-  return static_cast<unsigned char>(bytes[positionFromOne - 1]);
-}
-
 TEST(WorkedExample, CutsFiveHundredBytesWithMarkersAt40_200_350) {
   const std::string file = BytesWithMarkersAt(500, {40, 200, 350});
   const CutPlan plan = frames::PlanCuts(file);
@@ -54,13 +51,10 @@ TEST(WorkedExample, CutsFiveHundredBytesWithMarkersAt40_200_350) {
   EXPECT_EQ(frame2, file.substr(0, 41) + file.substr(351, 147));
   EXPECT_EQ(frame2.size(), 188u);
 
+  // Bytes 210 to 213 of the file are EA 15 3A 5F, bytes 360 to 363 are 22 47 6C 91.
   const std::string_view contents(file);
-  const frames::FrameOffset offset1 = frames::ReadFrameOffset(contents.substr(201, 150));
-  EXPECT_EQ(offset1.left, static_cast<int>(ByteAt(file, 211) * 256 + ByteAt(file, 210)));
-  EXPECT_EQ(offset1.top, static_cast<int>(ByteAt(file, 213) * 256 + ByteAt(file, 212)));
-  const frames::FrameOffset offset2 = frames::ReadFrameOffset(contents.substr(351, 147));
-  EXPECT_EQ(offset2.left, static_cast<int>(ByteAt(file, 361) * 256 + ByteAt(file, 360)));
-  EXPECT_EQ(offset2.top, static_cast<int>(ByteAt(file, 363) * 256 + ByteAt(file, 362)));
+  EXPECT_EQ(frames::ReadFrameOffset(contents.substr(201, 150)), (frames::FrameOffset{0x15EA, 0x5F3A}));
+  EXPECT_EQ(frames::ReadFrameOffset(contents.substr(351, 147)), (frames::FrameOffset{0x4722, 0x916C}));
 }
 
 struct CutCase {
@@ -170,9 +164,8 @@ TEST(Names, FoldersGetOneSeparator) {
   EXPECT_EQ(frames::JoinPath("/", "anim"), "/anim");
   EXPECT_EQ(frames::JoinPath("/opt/pellimo", "anim.gif"), "/opt/pellimo/anim.gif");
   // An export into the root: the output folder and its bitmaps.
-  const std::string outputFolder = frames::FolderWithSeparator("/") + "anim";
-  EXPECT_EQ(outputFolder, "/anim");
-  EXPECT_EQ(frames::FrameBitmapPath(outputFolder, "anim", 0), "/anim/anim 000.bmp");
+  EXPECT_EQ(frames::FolderWithSeparator("/") + "anim", "/anim");
+  EXPECT_EQ(frames::FrameBitmapPath("/anim", "anim", 0), "/anim/anim 000.bmp");
 }
 
 // Frame starts found by following the GIF block structure.
@@ -184,13 +177,10 @@ fixture::GifSpec ThreeFramesRightAfterTheColourTable() {
   return spec;
 }
 
-// Ten indexes whose LZW codes hold the bytes 00 21 F9.
-const std::vector<uint8_t> kIndexesCodingAMarker = {68, 32, 130, 60, 253, 2, 66, 249, 107, 48};
-
 std::string TwoFramesWithAMarkerInsideTheFirstImage() {
   fixture::GifBytes gif;
   gif.header().screen(5, 2, 8).palette(fixture::TestPalette(256));
-  gif.gce(-1, 10).image(0, 0, 5, 2, -1, false).lzw(8, kIndexesCodingAMarker);
+  gif.gce(-1, 10).image(0, 0, 5, 2, -1, false).lzw(8, fixture::kIndexesCodingAMarker);
   gif.gce(-1, 10).image(0, 0, 5, 2, -1, false).lzw(8, std::vector<uint8_t>(10, 7));
   gif.trailer();
   return gif.bytes();
@@ -209,9 +199,8 @@ std::vector<std::size_t> ExtensionStarts(const std::string& gif) {
 TEST(FrameStarts, FirstExtensionRightAfterTheColourTableStartsFrameZero) {
   const fixture::GifSpec spec = ThreeFramesRightAfterTheColourTable();
   const std::string gif = fixture::EncodeGif(spec);
-  const std::size_t colourTableEnd = 13 + 3 * 4;
-  ASSERT_EQ(gif.substr(colourTableEnd, 2), "\x21\xF9");
-  ASSERT_NE(gif[colourTableEnd - 1], '\0');
+  const std::size_t colourTableEnd = fixture::kFourColourTableEnd;
+  ASSERT_TRUE(fixture::ExtensionRightAfterTheTable(gif, colourTableEnd));
 
   const std::vector<std::size_t> markers = frames::FindFrameMarkers(gif);
   ASSERT_EQ(markers.size(), 3u);

@@ -1,10 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QDir>
 #include <QPainter>
 #include <QTemporaryDir>
-#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -15,6 +13,8 @@
 #include "DrivenWindow.h"
 #include "FileServices.h"
 #include "GifFixture.h"
+#include "GifLayout.h"
+#include "OutputNames.h"
 #include "PixelAssertions.h"
 
 namespace {
@@ -23,25 +23,27 @@ using fixture::SamePixels;
 
 const QRgb kRed = 0xFF0000;
 
-// The strip as it should come out: cell k as wide as the widest frame, frame k
-// at its offsets inside it (frame 0 at the cell's corner), cut off at the
-// cell's right edge, where the strip ended when the frame was painted.
-QImage ExpectedStrip(const fixture::GifSpec& spec, QRgb background) {
-  int cellWidth = 0;
-  int height = 0;
-  for (const fixture::FrameSpec& frame : spec.frames) {
-    cellWidth = std::max(cellWidth, frame.width);
-    height = std::max(height, frame.height);
-  }
-  QImage strip(cellWidth * static_cast<int>(spec.frames.size()), height, QImage::Format_RGB32);
+// Where the strip shows each frame, spelled out for each test GIF: the strip's
+// size, and for frame k the corner where it is painted and the right edge of
+// its cell, past which it is cut off.
+struct Cell {
+  int x, y, right;
+};
+struct Strip {
+  int width, height;
+  std::vector<Cell> cells;
+};
+
+// The strip as it should come out: the background, each frame's pixels at its
+// cell's place.
+QImage ExpectedStrip(const fixture::GifSpec& spec, const Strip& layout, QRgb background) {
+  QImage strip(layout.width, layout.height, QImage::Format_RGB32);
   strip.fill(0xFF000000u | background);
   QPainter painter(&strip);
   for (std::size_t k = 0; k < spec.frames.size(); ++k) {
-    const fixture::FrameSpec& frame = spec.frames[k];
-    const int x = static_cast<int>(k) * cellWidth + (k == 0 ? 0 : frame.left);
-    const int y = k == 0 ? 0 : frame.top;
-    painter.setClipRect(0, 0, (static_cast<int>(k) + 1) * cellWidth, height);
-    painter.drawImage(x, y, fixture::ExpectedFrame(frame, spec.globalPalette, background));
+    const Cell& cell = layout.cells.at(k);
+    painter.setClipRect(0, 0, cell.right, layout.height);
+    painter.drawImage(cell.x, cell.y, fixture::ExpectedFrame(spec.frames[k], spec.globalPalette, background));
   }
   return strip;
 }
@@ -64,13 +66,16 @@ fixture::GifSpec MixedFrames() {
                  fixture::SolidFrame(4, 4, 3, 2, 1)};
   return spec;
 }
+// Cells 10 wide (the widest frame) in a strip 9 high (the tallest); frame 0
+// at its cell's corner, the others at their offsets; frame 1, 10 wide at left
+// 2, is cut off 2 columns short.
+const Strip kMixedStrip = {40, 9, {{0, 0, 10}, {12, 3, 20}, {21, 0, 30}, {34, 4, 40}}};
 
 // Two 5 x 2 frames; the LZW codes of the first hold the bytes 00 21 F9.
-const std::vector<uint8_t> kIndexesCodingAMarker = {68, 32, 130, 60, 253, 2, 66, 249, 107, 48};
 fixture::GifSpec FramesWithAMarkerInsideTheImageData() {
   fixture::GifSpec spec{.screenWidth = 5, .screenHeight = 2, .globalPalette = fixture::TestPalette(256)};
   fixture::FrameSpec first = fixture::SolidFrame(0, 0, 5, 2, 0);
-  first.indices = kIndexesCodingAMarker;
+  first.indices = fixture::kIndexesCodingAMarker;
   spec.frames = {first, fixture::SolidFrame(0, 0, 5, 2, 7)};
   return spec;
 }
@@ -92,13 +97,6 @@ std::size_t Occurrences(const std::string& bytes, std::string_view what) {
 
 class Export : public testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    static int argc = 1;
-    static char name[] = "test_export";
-    static char* argv[] = {name, nullptr};
-    if (QApplication::instance() == nullptr) new QApplication(argc, argv);
-  }
-
   void SetUp() override {
     startFolder_ = std::filesystem::current_path();
     ASSERT_TRUE(root_.isValid());
@@ -133,14 +131,15 @@ class Export : public testing::Test {
     return QDir(QString::fromStdString(folder)).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
   }
 
-  void ExpectFramesAndStrip(const fixture::GifSpec& spec, const std::string& base, QRgb background) {
+  void ExpectFramesAndStrip(const fixture::GifSpec& spec, const Strip& layout, const std::string& base,
+                            QRgb background) {
     const std::string folder = Output(base);
     for (std::size_t k = 0; k < spec.frames.size(); ++k) {
-      const std::string name = folder + "/" + base + " " + (k < 10 ? "00" : "0") + std::to_string(k) + ".bmp";
+      const std::string name = folder + "/" + fixture::FrameBitmap(base, static_cast<int>(k));
       EXPECT_TRUE(SamePixels(Bitmap(name), fixture::ExpectedFrame(spec.frames[k], spec.globalPalette, background))) << name;
     }
-    const std::string strip = folder + "/" + base + " (" + std::to_string(spec.frames.size()) + "vues).bmp";
-    EXPECT_TRUE(SamePixels(Bitmap(strip), ExpectedStrip(spec, background))) << strip;
+    const std::string strip = folder + "/" + fixture::StripBitmap(base, static_cast<int>(spec.frames.size()));
+    EXPECT_TRUE(SamePixels(Bitmap(strip), ExpectedStrip(spec, layout, background))) << strip;
   }
 
   QTemporaryDir root_;
@@ -153,9 +152,7 @@ class Export : public testing::Test {
 TEST_F(Export, WritesEveryFrameAndTheStripAndOpensTheFolder) {
   const fixture::GifSpec spec = MixedFrames();
   const std::string gif = fixture::EncodeGif(spec);
-  const std::size_t colourTableEnd = 13 + 3 * 4;
-  ASSERT_EQ(gif.substr(colourTableEnd, 2), "\x21\xF9");
-  ASSERT_NE(gif[colourTableEnd - 1], '\0');
+  ASSERT_TRUE(fixture::ExtensionRightAfterTheTable(gif, fixture::kFourColourTableEnd));
   window_->gif.LabTTT->SetVisible(true);
 
   ExportFile("anim.gif", gif);
@@ -163,8 +160,8 @@ TEST_F(Export, WritesEveryFrameAndTheStripAndOpensTheFolder) {
   EXPECT_TRUE(window_->failures.empty()) << window_->failures.front();
   EXPECT_EQ(Entries(Output("anim")),
             (QStringList{"anim (4vues).bmp", "anim 000.bmp", "anim 001.bmp", "anim 002.bmp", "anim 003.bmp"}));
-  ExpectFramesAndStrip(spec, "anim", kRed);
-  EXPECT_TRUE(SamePixels(window_->gif.Image1->GetPicture().image(), ExpectedStrip(spec, kRed)));
+  ExpectFramesAndStrip(spec, kMixedStrip, "anim", kRed);
+  EXPECT_TRUE(SamePixels(window_->gif.Image1->GetPicture().image(), ExpectedStrip(spec, kMixedStrip, kRed)));
 
   ASSERT_EQ(window_->shellRequests.size(), 1u);
   EXPECT_EQ(window_->shellRequests[0].verb, "open");
@@ -182,7 +179,7 @@ TEST_F(Export, BackgroundColourShowsThroughTransparentPixels) {
   const fixture::GifSpec spec = MixedFrames();
   ExportFile("anim.gif", fixture::EncodeGif(spec), 0x20A0F0);
   EXPECT_TRUE(window_->failures.empty());
-  ExpectFramesAndStrip(spec, "anim", 0x20A0F0);
+  ExpectFramesAndStrip(spec, kMixedStrip, "anim", 0x20A0F0);
 }
 
 TEST_F(Export, SingleFrameGivesFrame000AndOneView) {
@@ -192,7 +189,7 @@ TEST_F(Export, SingleFrameGivesFrame000AndOneView) {
   ExportFile("one.gif", fixture::EncodeGif(spec));
   EXPECT_TRUE(window_->failures.empty());
   EXPECT_EQ(Entries(Output("one")), (QStringList{"one (1vues).bmp", "one 000.bmp"}));
-  ExpectFramesAndStrip(spec, "one", kRed);
+  ExpectFramesAndStrip(spec, {5, 4, {{0, 0, 5}}}, "one", kRed);
 }
 
 TEST_F(Export, MarkerBytesInsideImageDataDoNotSplitAFrame) {
@@ -202,7 +199,7 @@ TEST_F(Export, MarkerBytesInsideImageDataDoNotSplitAFrame) {
   ExportFile("lzw.gif", gif);
   EXPECT_TRUE(window_->failures.empty()) << window_->failures.front();
   EXPECT_EQ(Entries(Output("lzw")), (QStringList{"lzw (2vues).bmp", "lzw 000.bmp", "lzw 001.bmp"}));
-  ExpectFramesAndStrip(spec, "lzw", kRed);
+  ExpectFramesAndStrip(spec, {10, 2, {{0, 0, 5}, {5, 0, 10}}}, "lzw", kRed);
 }
 
 TEST_F(Export, ClickWithoutAChosenFileOnlyHidesTheTip) {
@@ -226,7 +223,7 @@ TEST_F(Export, ExistingOutputFolderIsKept) {
   EXPECT_TRUE(window_->failures.empty());
   EXPECT_EQ(fixture::ReadFile(Output("anim/notes.txt")), "mes notes");
   EXPECT_EQ(Entries(Output("anim")).size(), 6);
-  ExpectFramesAndStrip(spec, "anim", kRed);
+  ExpectFramesAndStrip(spec, kMixedStrip, "anim", kRed);
 }
 
 TEST_F(Export, PlainFileWhereTheOutputFolderGoesIsReportedAndTheProgramGoesOn) {
@@ -245,7 +242,7 @@ TEST_F(Export, PlainFileWhereTheOutputFolderGoesIsReportedAndTheProgramGoesOn) {
   window_->gif.Image4_Click();
   EXPECT_EQ(window_->failures.size(), 1u);
   EXPECT_EQ(window_->shellRequests.size(), 1u);
-  ExpectFramesAndStrip(spec, "anim", kRed);
+  ExpectFramesAndStrip(spec, kMixedStrip, "anim", kRed);
 }
 
 // Frame 1's Graphic Control Extension is followed at once by another one, so
@@ -278,7 +275,7 @@ TEST_F(Export, FailingExportIsReportedAndTheNextOneWorks) {
     fixture::WriteFile(source_ + "/bad.gif", fixture::EncodeGif(good));
     window_->gif.Image4_Click();
     EXPECT_EQ(window_->failures.size(), 1u);
-    ExpectFramesAndStrip(good, "bad", kRed);
+    ExpectFramesAndStrip(good, kMixedStrip, "bad", kRed);
     std::filesystem::remove_all(Output("bad"));
   }
 }
@@ -294,7 +291,7 @@ TEST_F(Export, ExportingAgainReplacesTheBitmapsAndKeepsThoseBeyond) {
   window_->gif.Image4_Click();
 
   EXPECT_TRUE(window_->failures.empty());
-  ExpectFramesAndStrip(second, "anim", kRed);
+  ExpectFramesAndStrip(second, {12, 5, {{0, 0, 6}, {7, 1, 12}}}, "anim", kRed);
   EXPECT_EQ(fixture::ReadFile(Output("anim/anim 003.bmp")), oldFrame3);
   EXPECT_EQ(Entries(Output("anim")).size(), 6);  // frames 000-003 and both strips
 }
@@ -313,7 +310,7 @@ TEST_F(Export, UsersOwnTmpGifSurvives) {
   window_->gif.Image4_Click();
 
   EXPECT_TRUE(window_->failures.empty());
-  ExpectFramesAndStrip(spec, "anim", kRed);
+  ExpectFramesAndStrip(spec, kMixedStrip, "anim", kRed);
   EXPECT_EQ(fixture::ReadFile(source_ + "/tmp.gif"), users);
   EXPECT_EQ(fixture::ReadFile(elsewhere + "/tmp.gif"), users);
   EXPECT_EQ(Entries(elsewhere), QStringList{"tmp.gif"});
@@ -324,7 +321,7 @@ TEST_F(Export, AGifNamedTmpGifExportsAndSurvives) {
   const std::string gif = fixture::EncodeGif(spec);
   ExportFile("tmp.gif", gif);
   EXPECT_TRUE(window_->failures.empty());
-  ExpectFramesAndStrip(spec, "tmp", kRed);
+  ExpectFramesAndStrip(spec, kMixedStrip, "tmp", kRed);
   EXPECT_EQ(fixture::ReadFile(source_ + "/tmp.gif"), gif);
 }
 
@@ -345,7 +342,8 @@ TEST_P(CompositeView, FitsTheBoxAndShowsExtractWhenCut) {
   ASSERT_FALSE(window_->gif.Label6->Visible());
   ExportFile("view.gif", fixture::EncodeGif(spec));
   EXPECT_TRUE(window_->failures.empty());
-  EXPECT_TRUE(SamePixels(window_->gif.Image1->GetPicture().image(), ExpectedStrip(spec, kRed)));
+  EXPECT_TRUE(SamePixels(window_->gif.Image1->GetPicture().image(),
+                         ExpectedStrip(spec, {c.width, c.height, {{0, 0, c.width}}}, kRed)));
   EXPECT_NEAR(window_->gif.Image1->Width(), c.boxWidth, 0.5f);
   EXPECT_NEAR(window_->gif.Image1->Height(), c.boxHeight, 0.01f);
   EXPECT_EQ(window_->gif.Label6->Visible(), c.extractShown);

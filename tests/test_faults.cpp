@@ -8,7 +8,6 @@
 // runs as root, and are skipped otherwise.
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QTemporaryDir>
@@ -26,29 +25,24 @@
 #include "Application.h"
 #include "DrivenWindow.h"
 #include "FileServices.h"
+#include "Folders.h"
 #include "GifFixture.h"
+#include "OutputNames.h"
+#include "QtTestMain.h"
 
 namespace {
 
+using fixture::FileNames;
+using fixture::Join;
+
 bool g_canMount = false;
 
-class QtEnvironment : public testing::Environment {
- public:
-  void SetUp() override {
-    // Mounts made by the tests stay private to this process and vanish with it.
-    g_canMount = ::geteuid() == 0 && ::unshare(CLONE_NEWNS) == 0 &&
-                 ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
-    static int argc = 1;
-    static char name[] = "test_faults";
-    static char* argv[] = {name, nullptr};
-    app_ = new QApplication(argc, argv);
-  }
-  void TearDown() override { delete app_; }
-
- private:
-  QApplication* app_ = nullptr;
-};
-testing::Environment* const kQt = testing::AddGlobalTestEnvironment(new QtEnvironment);
+// Mounts made by the tests stay private to this process and vanish with it.
+// Entered before Qt starts threads of its own, so that they share it.
+const bool kPrivateMounts = fixture::BeforeQApplication([] {
+  g_canMount = ::geteuid() == 0 && ::unshare(CLONE_NEWNS) == 0 &&
+               ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+});
 
 bool MountTmpfs(const std::string& folder, const std::string& options) {
   return ::mount("tmpfs", folder.c_str(), "tmpfs", 0, options.c_str()) == 0;
@@ -59,16 +53,6 @@ bool Remount(const std::string& folder, bool readOnly) {
 
 // ---------------------------------------------------------------------------
 // Files
-
-std::string Join(const std::string& folder, const std::string& name) { return folder + "/" + name; }
-
-std::vector<std::string> FileNames(const std::string& folder) {
-  std::vector<std::string> names;
-  for (const QString& name : QDir(QString::fromStdString(folder)).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-    names.push_back(name.toStdString());
-  }
-  return names;
-}
 
 // Every file under `folder`, by its path below it, with its bytes.
 std::map<std::string, std::string> Snapshot(const std::string& folder) {
@@ -250,7 +234,6 @@ TEST_P(FaultAroundExport, ClearMessageFilesWholeAndTheWindowGoesOn) {
   fault.arrange(paths_);
   const std::map<std::string, std::string> before = Snapshot(paths_.dest);
   window.Export(paths_.gif, paths_.dest);
-  platform::SetPumpHook({});
 
   ASSERT_EQ(window.failures.size(), 1u);
   const std::string& message = window.failures[0];
@@ -297,16 +280,14 @@ TEST_F(Scene, DiskFullKeepsEveryBitmapOldOrNewAndNamesTheOneItCouldNotWrite) {
   ASSERT_EQ(after.size(), earlier.size());
   int firstOld = -1;
   for (int k = 0; k < 12; ++k) {
-    char name[32];
-    std::snprintf(name, sizeof name, "anim %03d.bmp", k);
+    const std::string& name = fixture::kAnimFrames.at(k);
     const std::string& bytes = after.at(name);
     if (firstOld < 0 && bytes == earlier.at(name)) firstOld = k;
     EXPECT_EQ(bytes, firstOld < 0 ? later.at(name) : earlier.at(name)) << name;
   }
   ASSERT_GT(firstOld, 0) << "no larger frame fitted: the tmpfs is too small for the test";
-  char named[32];
-  std::snprintf(named, sizeof named, "anim %03d.bmp", firstOld);
-  EXPECT_EQ(window.failures[0], "Impossible d'enregistrer l'image « " + Join(paths_.output, named) + " » : le disque est plein.");
+  const std::string named = Join(paths_.output, fixture::kAnimFrames.at(firstOld));
+  EXPECT_EQ(window.failures[0], "Impossible d'enregistrer l'image « " + named + " » : le disque est plein.");
   EXPECT_EQ(platform::ScreenMousePointer(), platform::kPointerDefault);
   ExpectAnotherExportWorks(window);
 }
@@ -321,7 +302,6 @@ TEST_F(Scene, GifReplacedBetweenWalksIsExportedAsTheExportWalkReadsIt) {
   fixture::WriteFile(paths_.gif, kLater);
   OnFirstPump([this, &replacement] { fixture::WriteFile(paths_.gif, replacement); });
   window.Export(paths_.gif, paths_.dest);
-  platform::SetPumpHook({});
 
   window.ExpectExported(paths_.output);
   EXPECT_EQ(Snapshot(paths_.output), Snapshot(Join(paths_.reference, "anim")));

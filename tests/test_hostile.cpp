@@ -4,13 +4,10 @@
 // names the file (export) or ends the loop without a word (preview).
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QBuffer>
 #include <QDir>
 #include <QImage>
 #include <QTemporaryDir>
-#include <algorithm>
-#include <cstdio>
 #include <functional>
 #include <set>
 #include <string>
@@ -21,49 +18,16 @@
 #include "Colour.h"
 #include "DrivenWindow.h"
 #include "FileServices.h"
+#include "Folders.h"
 #include "GifFixture.h"
+#include "OutputNames.h"
 
 namespace {
 
+using fixture::FileNames;
 using fixture::GifBytes;
+using fixture::Join;
 using fixture::Rgb;
-
-class QtEnvironment : public testing::Environment {
- public:
-  void SetUp() override {
-    static int argc = 1;
-    static char name[] = "test_hostile";
-    static char* argv[] = {name, nullptr};
-    app_ = new QApplication(argc, argv);
-  }
-  void TearDown() override { delete app_; }
-
- private:
-  QApplication* app_ = nullptr;
-};
-testing::Environment* const kQt = testing::AddGlobalTestEnvironment(new QtEnvironment);
-
-// ---------------------------------------------------------------------------
-// Files
-
-std::string Join(const std::string& folder, const std::string& name) { return folder + "/" + name; }
-
-std::vector<std::string> FileNames(const std::string& folder) {
-  std::vector<std::string> names;
-  for (const QString& name : QDir(QString::fromStdString(folder)).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-    names.push_back(name.toStdString());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
-std::string FrameName(const std::string& base, int index) {
-  char number[16];
-  std::snprintf(number, sizeof number, "%03d", index);
-  return base + " " + number + ".bmp";
-}
-
-std::string CompositeName(const std::string& base, int count) { return base + " (" + std::to_string(count) + "vues).bmp"; }
 
 // ---------------------------------------------------------------------------
 // The window, driven as the bench's command-line exporter drives it.
@@ -322,8 +286,12 @@ TEST_P(HostileFile, ExportGivesTheRulesFramesOrAMessageNamingTheFile) {
   Window window;
   window.Export(gifPath, dest_);
 
+  // Each frame's bitmap, and the strip when the export got that far: the names
+  // that the table spells out, and every other one the bitmap of a frame past it.
   std::set<std::string> expected;
-  for (int k = 0; k < hostile.frameBitmaps; ++k) expected.insert(FrameName("anim", k));
+  for (const auto& [frame, name] : fixture::kAnimFrames) {
+    if (frame < hostile.frameBitmaps) expected.insert(name);
+  }
   if (hostile.cause != nullptr) {
     ASSERT_EQ(window.failures.size(), 1u);
     const std::string& message = window.failures[0];
@@ -333,14 +301,24 @@ TEST_P(HostileFile, ExportGivesTheRulesFramesOrAMessageNamingTheFile) {
     EXPECT_TRUE(window.shellRequests.empty());
   } else {
     EXPECT_EQ(window.failures, std::vector<std::string>{});
-    expected.insert(CompositeName("anim", hostile.frameBitmaps));
+    expected.insert(fixture::StripBitmap("anim", hostile.frameBitmaps));
     EXPECT_EQ(window.ShellRequestFiles(), std::vector<std::string>{Join(dest_, "anim")});
   }
   EXPECT_EQ(platform::ScreenMousePointer(), platform::kPointerDefault);
   EXPECT_FALSE(window.gif.ExportRunning());
 
   const std::vector<std::string> written = FileNames(Join(dest_, "anim"));
-  EXPECT_EQ(std::set<std::string>(written.begin(), written.end()), expected);
+  std::set<std::string> listed;
+  for (const std::string& name : written) {
+    if (expected.count(name) != 0) {
+      listed.insert(name);
+      continue;
+    }
+    const int frame = fixture::FrameOfBitmap("anim", name);
+    EXPECT_TRUE(frame >= 0 && frame < hostile.frameBitmaps && fixture::kAnimFrames.count(frame) == 0) << name;
+  }
+  EXPECT_EQ(listed, expected);
+  EXPECT_EQ(written.size(), static_cast<std::size_t>(hostile.frameBitmaps) + (hostile.cause == nullptr ? 1 : 0));
   if (hostile.frameBitmaps <= 20) {
     for (const std::string& name : written) EXPECT_TRUE(fixture::IsCompleteBitmap(fixture::ReadFile(Join(Join(dest_, "anim"), name)))) << name;
   }
@@ -422,7 +400,7 @@ TEST_P(ReadableOddity, MiddleFrameBitmapShowsItsPixels) {
   window.gif.picCouleur->SetBackColor(platform::ColourFromHex(kWhite));
   window.Export(gifPath, dest_);
   ASSERT_EQ(window.failures, std::vector<std::string>{});
-  EXPECT_EQ(LoadBitmap(Join(Join(dest_, "anim"), FrameName("anim", 1))), GetParam().middleFrame());
+  EXPECT_EQ(LoadBitmap(Join(Join(dest_, "anim"), fixture::kAnimFrames.at(1))), GetParam().middleFrame());
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ReadableOddity, testing::ValuesIn(kReadable),
@@ -470,10 +448,10 @@ TEST_P(SizeLimit, FrameWithinTheLimitsIsExportedOthersAreRefusedByName) {
   const std::string folder = Join(dest_, "anim");
   if (size.cause == nullptr) {
     ASSERT_EQ(window.failures, std::vector<std::string>{});
-    const QImage frame = LoadBitmap(Join(folder, FrameName("anim", 0)));
+    const QImage frame = LoadBitmap(Join(folder, fixture::kAnimFrames.at(0)));
     EXPECT_EQ(frame.size(), QSize(size.width, size.height));
     EXPECT_EQ(frame.pixel(size.width - 1, size.height - 1), qRgb(kPalette[2].r, kPalette[2].g, kPalette[2].b));
-    EXPECT_EQ(LoadBitmap(Join(folder, CompositeName("anim", 1))), frame);
+    EXPECT_EQ(LoadBitmap(Join(folder, fixture::kAnimStrips.at(1))), frame);
   } else {
     ASSERT_EQ(window.failures.size(), 1u);
     EXPECT_NE(window.failures[0].find("« " + gifPath + " »"), std::string::npos) << window.failures[0];
@@ -506,14 +484,14 @@ TEST_F(HostileFileBase, CompositeBeyondThePixelCapIsRefusedAfterEveryFrameIsWrit
   const std::string folder = Join(dest_, "anim");
   ASSERT_EQ(window.failures.size(), 1u);
   const std::string& message = window.failures[0];
-  EXPECT_EQ(message.rfind("Impossible d'enregistrer l'image composite « " + Join(folder, CompositeName("anim", 2)) + " »", 0), 0u)
+  EXPECT_EQ(message.rfind("Impossible d'enregistrer l'image composite « " + Join(folder, fixture::kAnimStrips.at(2)) + " »", 0), 0u)
       << message;
   EXPECT_NE(message.find("16384 × 16384"), std::string::npos) << message;
-  EXPECT_EQ(FileNames(folder), (std::vector<std::string>{FrameName("anim", 0), FrameName("anim", 1)}));
+  EXPECT_EQ(FileNames(folder), (std::vector<std::string>{"anim 000.bmp", "anim 001.bmp"}));
   const QRgb colour1 = qRgb(kPalette[1].r, kPalette[1].g, kPalette[1].b);
   const QRgb colour2 = qRgb(kPalette[2].r, kPalette[2].g, kPalette[2].b);
-  const QImage wide = LoadBitmap(Join(folder, FrameName("anim", 0)));
-  const QImage tall = LoadBitmap(Join(folder, FrameName("anim", 1)));
+  const QImage wide = LoadBitmap(Join(folder, fixture::kAnimFrames.at(0)));
+  const QImage tall = LoadBitmap(Join(folder, fixture::kAnimFrames.at(1)));
   EXPECT_EQ(wide.size(), QSize(16384, 1));
   EXPECT_EQ(tall.size(), QSize(1, 16384));
   EXPECT_EQ(wide.pixel(16383, 0), colour1);

@@ -24,20 +24,6 @@
 
 namespace {
 
-// One application for the whole run, gone before the program's statics are.
-class QtApplication : public testing::Environment {
- public:
-  void SetUp() override { application_ = std::make_unique<QApplication>(argc_, argv_); }
-  void TearDown() override { application_.reset(); }
-
- private:
-  int argc_ = 1;
-  char name_[12] = "test_layout";
-  char* argv_[2] = {name_, nullptr};
-  std::unique_ptr<QApplication> application_;
-};
-testing::Environment* const kQtApplication = testing::AddGlobalTestEnvironment(new QtApplication);
-
 // The window as the user first sees it: built, started and shown, its source
 // lists on an empty folder.
 class Started : public testing::Test {

@@ -3,13 +3,11 @@
 // program's end, after a fixed number of event pumps.
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QImage>
 #include <QTemporaryDir>
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -23,19 +21,12 @@
 #include "Geometry.h"
 #include "Gif.h"
 #include "GifFixture.h"
+#include "OutputNames.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
-
-QApplication& App() {
-  static int argc = 1;
-  static char name[] = "test_preview";
-  static char* argv[] = {name, nullptr};
-  static QApplication application(argc, argv);
-  return application;
-}
 
 // ---------------------------------------------------------------------------
 // Fitting the preview box
@@ -111,7 +102,6 @@ class preview_loop : public ::testing::Test {
   static constexpr int kPumpCap = 400;  // no test runs longer than this, whatever happens
 
   void SetUp() override {
-    App();
     ASSERT_TRUE(root_.isValid());
     savedFolder_ = fs::current_path();
     source_ = root_.filePath("source").toStdString();
@@ -124,7 +114,6 @@ class preview_loop : public ::testing::Test {
   }
 
   void TearDown() override {
-    platform::SetPumpHook({});
     window_.reset();
     fs::current_path(savedFolder_);
   }
@@ -476,24 +465,22 @@ TEST_F(preview_loop, EndsQuietlyOnAFileThatIsNoPicture) {
   EXPECT_EQ(fixture::ReadFile(source_ + "/tmp.gif"), foreign);
 }
 
-// The bitmaps of an export of `gif`, named `base`, in the output folder.
+// The bitmaps of an export of `gif`, named `base`, in the output folder: the
+// tests export three 6 x 4 frames, side by side in an 18 x 4 strip.
 void ExpectExported(const std::string& output, const std::string& base, const fixture::GifSpec& gif) {
-  const int count = static_cast<int>(gif.frames.size());
+  ASSERT_EQ(gif.frames.size(), 3u);
   const std::string folder = output + "/" + base + "/";
-  const QImage composite(QString::fromStdString(folder + base + " (" + std::to_string(count) + "vues).bmp"));
+  const QImage composite(QString::fromStdString(folder + fixture::StripBitmap(base, 3)));
   ASSERT_FALSE(composite.isNull()) << "no composite in " << folder;
-  const int width = gif.frames[0].width;
-  const int height = gif.frames[0].height;
-  ASSERT_EQ(composite.size(), QSize(count * width, height));
-  for (int k = 0; k < count; ++k) {
+  ASSERT_EQ(composite.size(), QSize(18, 4));
+  const int cellLeft[] = {0, 6, 12};
+  for (int k = 0; k < 3; ++k) {
     SCOPED_TRACE("frame " + std::to_string(k));
-    char number[16];
-    std::snprintf(number, sizeof number, "%03d", k);
-    const QImage frame(QString::fromStdString(folder + base + " " + number + ".bmp"));
+    const QImage frame(QString::fromStdString(folder + fixture::FrameBitmap(base, k)));
     const QImage expected =
         fixture::ExpectedFrame(gif.frames[static_cast<std::size_t>(k)], gif.globalPalette, 0xFFFFFF);
     EXPECT_EQ(Rgb32(frame), expected);
-    EXPECT_EQ(Rgb32(composite.copy(k * width, 0, width, height)), expected);
+    EXPECT_EQ(Rgb32(composite.copy(cellLeft[k], 0, 6, 4)), expected);
   }
 }
 

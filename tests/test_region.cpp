@@ -1,5 +1,5 @@
-#include <QApplication>
 #include <QCursor>
+#include <QGuiApplication>
 #include <QImage>
 #include <QRegion>
 #include <QTest>
@@ -18,16 +18,6 @@
 #include "Module1.h"
 
 namespace {
-
-// Never destroyed: at exit Qt's own statics, among them the pointing devices
-// that the simulated presses use, are gone before a static application would be.
-QApplication& Application() {
-  static int argc = 1;
-  static char name[] = "test_region";
-  static char* argv[] = {name, nullptr};
-  static QApplication* application = new QApplication(argc, argv);
-  return *application;
-}
 
 constexpr QRgb kRed = 0xFFFF0000;
 constexpr QRgb kDarkBlue = 0xFF000088;
@@ -94,7 +84,6 @@ Scan ScanOf(platform::PictureBox& box) {
 }
 
 TEST(RegionFromPicture, SkinGivesOneRectanglePerRowOfItsOutlineHoldingAtMostTwoRegions) {
-  Application();
   auto box = BoxWith(Skin());
   ASSERT_EQ(box->GetCanvas().width(), 478);
   ASSERT_EQ(box->GetCanvas().height(), 376);
@@ -122,7 +111,6 @@ void PrintTo(const Case& test, std::ostream* out) { *out << test.name; }
 class Runs : public testing::TestWithParam<Case> {};
 
 TEST_P(Runs, GiveOneRectanglePerRunOfPixelsUnlikePixelZeroZero) {
-  Application();
   const Case& test = GetParam();
   auto box = BoxWith(Drawn(test.rows));
 
@@ -150,7 +138,6 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 TEST(RegionFromPicture, BoxWithoutAreaGivesNoRegion) {
-  Application();
   for (const QSize size : {QSize(0, 5), QSize(5, 0)}) {
     platform::PictureBox box(nullptr, 1, false);
     box.GetCanvas().setWidth(size.width());
@@ -162,7 +149,6 @@ TEST(RegionFromPicture, BoxWithoutAreaGivesNoRegion) {
 }
 
 TEST(ShapeWindow, GivesTheWindowTheSkinsOutlineAndHandsItTheRegion) {
-  Application();
   Gif window;
   const int liveBefore = LiveRegionCount();
   window.ShapeWindow();
@@ -171,7 +157,6 @@ TEST(ShapeWindow, GivesTheWindowTheSkinsOutlineAndHandsItTheRegion) {
 }
 
 TEST(ShapeWindow, AllKeySkinLeavesTheWindowItsFullRectangle) {
-  Application();
   Gif window;
   SetWindowRgn(&window, CreateRectRgn(0, 0, 10, 10), true);
   ASSERT_FALSE(window.mask().isEmpty());
@@ -206,7 +191,6 @@ void PrintTo(const Press& press, std::ostream* out) { *out << press.name; }
 class Drag : public testing::TestWithParam<Press> {};
 
 TEST_P(Drag, MovesTheWindowWithThePointerOnlyFromItsBareBackground) {
-  Application();
   const Press& press = GetParam();
   Gif window;
   window.Form_Load();

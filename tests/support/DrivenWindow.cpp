@@ -13,13 +13,6 @@ RecordedHooks::RecordedHooks() {
   platform::SetEndHook([] { throw platform::ProgramEnd{}; });
 }
 
-RecordedHooks::~RecordedHooks() {
-  platform::SetPumpHook({});
-  platform::SetEndHook({});
-  platform::SetShellRequestHook({});
-  platform::SetFailureReportHook({});
-}
-
 std::vector<std::string> RecordedHooks::ShellRequestFiles() const {
   std::vector<std::string> files;
   for (const platform::ShellRequest& request : shellRequests) files.push_back(request.file);

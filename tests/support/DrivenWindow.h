@@ -10,13 +10,12 @@
 
 namespace fixture {
 
-// While it lives: failure messages and requests to the desktop shell are
-// recorded, and the program's end throws platform::ProgramEnd. On its way out
-// it clears these hooks and the event pump's.
+// From its making on: failure messages and requests to the desktop shell are
+// recorded, and the program's end throws platform::ProgramEnd. The test main
+// puts these hooks back once the test is over.
 class RecordedHooks {
  public:
   RecordedHooks();
-  ~RecordedHooks();
   RecordedHooks(const RecordedHooks&) = delete;
   RecordedHooks& operator=(const RecordedHooks&) = delete;
 
@@ -27,7 +26,7 @@ class RecordedHooks {
   std::vector<platform::ShellRequest> shellRequests;
 };
 
-// The window is made after the hooks are set and goes before they are cleared.
+// The window is made after the hooks are set.
 class DrivenWindow : public RecordedHooks {
  public:
   // Points the folder lists at the GIF's folder and at `destFolder`, selects
