@@ -260,12 +260,12 @@ std::string ArchivePath(std::string_view topic) {
 }
 
 ChmFile::ChmFile(const std::string& path) : path_(path) {
-  if (const std::string reason = UnreadableReason(path); !reason.empty())
+  if (const std::string reason = UnreadableReason(path); !reason.empty()) {
     throw PlatformError(OpenFailure(path, reason));
-  handle_ = chm_open(path.c_str());
+  }
+  handle_.reset(chm_open(path.c_str()));
   if (handle_ == nullptr) throw PlatformError(OpenFailure(path, "ce n'est pas un fichier d'aide compilé (CHM)"));
   if (const std::string reason = TruncationReason(path); !reason.empty()) {
-    chm_close(handle_);
     throw PlatformError(OpenFailure(path, reason));
   }
 
@@ -289,23 +289,24 @@ ChmFile::ChmFile(const std::string& path) : path_(path) {
     startPage_ = firstPage != contents_.end() ? ArchivePath(firstPage->local) : "/index.html";
   }
   if (!Read(startPage_)) {
-    chm_close(handle_);
     throw PlatformError(
         OpenFailure(path, "le fichier est endommagé, sa page d'accueil « " + startPage_ + " » est illisible"));
   }
 }
 
-ChmFile::~ChmFile() { chm_close(handle_); }
+ChmFile::~ChmFile() = default;
+
+void ChmFile::Closer::operator()(chmFile* handle) const { chm_close(handle); }
 
 std::optional<std::string> ChmFile::Read(const std::string& path) const {
   chmUnitInfo unit{};
-  if (path.size() > CHM_MAX_PATHLEN || chm_resolve_object(handle_, path.c_str(), &unit) != CHM_RESOLVE_SUCCESS) {
+  if (path.size() > CHM_MAX_PATHLEN || chm_resolve_object(handle_.get(), path.c_str(), &unit) != CHM_RESOLVE_SUCCESS) {
     return std::nullopt;
   }
   if (unit.length > kMaxObjectBytes) return std::nullopt;
   std::string bytes(unit.length, '\0');
   if (unit.length == 0) return bytes;
-  const LONGINT64 read = chm_retrieve_object(handle_, &unit, reinterpret_cast<unsigned char*>(bytes.data()), 0,
+  const LONGINT64 read = chm_retrieve_object(handle_.get(), &unit, reinterpret_cast<unsigned char*>(bytes.data()), 0,
                                              static_cast<LONGINT64>(unit.length));
   if (read != static_cast<LONGINT64>(unit.length)) return std::nullopt;
   return bytes;
@@ -314,7 +315,7 @@ std::optional<std::string> ChmFile::Read(const std::string& path) const {
 std::vector<std::string> ChmFile::Files() const {
   std::vector<std::string> files;
   chm_enumerate(
-      handle_, CHM_ENUMERATE_NORMAL | CHM_ENUMERATE_FILES,
+      handle_.get(), CHM_ENUMERATE_NORMAL | CHM_ENUMERATE_FILES,
       [](chmFile*, chmUnitInfo* unit, void* context) {
         static_cast<std::vector<std::string>*>(context)->emplace_back(unit->path);
         return CHM_ENUMERATOR_CONTINUE;

@@ -2,6 +2,7 @@
 // pictures inside, the start page and the table of contents.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -66,8 +67,11 @@ class ChmFile {
   const std::vector<ContentsEntry>& Contents() const { return contents_; }
 
  private:
+  struct Closer {
+    void operator()(chmFile* handle) const;
+  };
   std::string path_;
-  chmFile* handle_ = nullptr;
+  std::unique_ptr<chmFile, Closer> handle_;
   std::string startPage_;
   std::vector<ContentsEntry> contents_;
 };
