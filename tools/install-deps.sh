@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   # build
-  cmake make g++ pkg-config qt6-base-dev libgif-dev
+  cmake make g++ pkg-config qt6-base-dev libgif-dev libchm-dev fp-utils
   # tests
   googletest libgtest-dev xvfb xauth x11-utils x11-xserver-utils openbox xdotool imagemagick
   fonts-liberation fonts-comic-neue
