@@ -180,10 +180,10 @@ void CheckPictureSize(std::int64_t width, std::int64_t height, const std::string
     throw PlatformError("Impossible d'utiliser " + what + " : sa taille (" + std::to_string(width) + " × " +
                         std::to_string(height) + " pixels) est nulle.");
   }
-  if (width > kMaxPictureSide || height > kMaxPictureSide || width * height > kMaxPicturePixels) {
+  if (width * height > kMaxPicturePixels) {
     throw PlatformError("Impossible d'utiliser " + what + " : sa taille (" + std::to_string(width) + " × " +
-                        std::to_string(height) + " pixels) dépasse la limite de " + std::to_string(kMaxPictureSide) +
-                        " pixels de côté et " + std::to_string(kMaxPicturePixels >> 20) + " mégapixels.");
+                        std::to_string(height) + " pixels) dépasse la limite de " +
+                        std::to_string(kMaxPicturePixels >> 20) + " mégapixels.");
   }
 }
 

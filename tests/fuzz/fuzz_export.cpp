@@ -84,7 +84,7 @@ void Export(std::string_view contents) {
     if (stripRefused) continue;
     const std::int64_t width = std::int64_t{strip.width()} + maxWidth;
     if (frames::BmpFileBytes(width, maxHeight) > frames::kMaxBitmapFileBytes ||
-        width * maxHeight > platform::kMaxPicturePixels) {
+        width * maxHeight > platform::kMaxPicturePixels || width > platform::kMaxImageWidth) {
       stripRefused = true;
       continue;
     }
