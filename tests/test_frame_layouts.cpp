@@ -54,12 +54,14 @@ QImage ExpectedStrip(const std::vector<QPoint>& offsets, const std::vector<QImag
 // Each frame as its Graphic Control Extension, then `between(k)`, then its
 // image; a NETSCAPE loop after the screen descriptor, as encoders write it.
 std::string LayoutBytes(const GifSpec& spec, const std::function<std::string(int)>& between) {
-  std::string bytes = GifBytes().header().screen(spec.screenWidth, spec.screenHeight, 2).palette(spec.globalPalette).loop().bytes();
+  std::string bytes =
+      GifBytes().header().screen(spec.screenWidth, spec.screenHeight, 2).palette(spec.globalPalette).loop().bytes();
   for (std::size_t k = 0; k < spec.frames.size(); ++k) {
     const FrameSpec& frame = spec.frames[k];
     bytes += GifBytes().gce(frame.transparentIndex, 10).bytes();
     bytes += between(static_cast<int>(k));
-    bytes += GifBytes().image(frame.left, frame.top, frame.width, frame.height, -1, false).lzw(2, frame.indices).bytes();
+    bytes +=
+        GifBytes().image(frame.left, frame.top, frame.width, frame.height, -1, false).lzw(2, frame.indices).bytes();
   }
   return bytes + ";";
 }
@@ -70,7 +72,9 @@ std::string XmpExtension(int k) {
   std::string data(300, 'x');
   data.replace(10, 6, "\x2C\x05\x00\x00\x21\xF9"s);
   data[20] = static_cast<char>('0' + k % 10);
-  std::string out = "\x21\xFF\x0B" "XMP DataXMP"s;
+  std::string out =
+      "\x21\xFF\x0B"
+      "XMP DataXMP"s;
   out += static_cast<char>(255) + data.substr(0, 255);
   out += static_cast<char>(45) + data.substr(255);
   return out + '\0';
@@ -174,9 +178,12 @@ TEST_F(FrameLayouts, SeveralBlocksOrNoneBetweenTheGraphicControlAndTheImage) {
   const GifSpec spec = TwelveFrames();
   ExportFile(LayoutBytes(spec, [](int k) {
     switch (k % 3) {
-      case 0: return std::string();
-      case 1: return GifBytes().comment("").comment("deux").loop(3).bytes();
-      default: return XmpExtension(k) + GifBytes().comment(std::string(600, 'c')).bytes();
+      case 0:
+        return std::string();
+      case 1:
+        return GifBytes().comment("").comment("deux").loop(3).bytes();
+      default:
+        return XmpExtension(k) + GifBytes().comment(std::string(600, 'c')).bytes();
     }
   }));
   ExpectFramesAtTheirPlaces(spec);
@@ -200,7 +207,8 @@ TEST_F(FrameLayouts, PositionFromBytes9To12WhereTheBlocksCannotBeFollowed) {
   }
   bytes += "\x00\x3B"s;
   ExportFile(bytes);
-  ExpectBitmaps(offsets, std::vector<QImage>(offsets.size(), fixture::ExpectedFrame(image, spec.globalPalette, kBackground)));
+  ExpectBitmaps(offsets,
+                std::vector<QImage>(offsets.size(), fixture::ExpectedFrame(image, spec.globalPalette, kBackground)));
 }
 
 }  // namespace

@@ -35,7 +35,9 @@ GifSpec FramesOfSize(int width, int height, int count) {
   return spec;
 }
 
-QImage Frame(const GifSpec& spec, std::size_t k) { return fixture::ExpectedFrame(spec.frames[k], spec.globalPalette, kBackground); }
+QImage Frame(const GifSpec& spec, std::size_t k) {
+  return fixture::ExpectedFrame(spec.frames[k], spec.globalPalette, kBackground);
+}
 
 class LongestSides : public testing::Test {
  protected:
@@ -92,7 +94,8 @@ TEST_F(LongestSides, FramesAndStripExport) {
       const QImage frame = Frame(spec, k);
       EXPECT_TRUE(SamePixels(Output("anim 00" + std::to_string(k) + ".bmp"), frame)) << k;
       for (int y = 0; y < size.height(); ++y) {
-        for (int x = 0; x < size.width(); ++x) strip.setPixel(static_cast<int>(k) * size.width() + x, y, frame.pixel(x, y));
+        for (int x = 0; x < size.width(); ++x)
+          strip.setPixel(static_cast<int>(k) * size.width() + x, y, frame.pixel(x, y));
       }
     }
     EXPECT_TRUE(SamePixels(Output("anim (3vues).bmp"), strip));
@@ -111,14 +114,16 @@ TEST_F(LongestSides, StripWiderThanAnImageCanBeIsRefusedAfterEveryFrameIsWritten
   std::string bytes = fixture::GifBytes().header().screen(kLongestSide, 1, 2).palette(palette).bytes();
   bytes += fixture::GifBytes().gce(-1, 10).image(0, 0, kLongestSide, 1, -1, false).lzw(2, wide.indices).bytes();
   for (int k = 1; k <= 1024; ++k) {
-    bytes += fixture::GifBytes().gce(-1, 10).image(0, 0, 1, 1, -1, false).lzw(2, {static_cast<std::uint8_t>(k % 4)}).bytes();
+    bytes +=
+        fixture::GifBytes().gce(-1, 10).image(0, 0, 1, 1, -1, false).lzw(2, {static_cast<std::uint8_t>(k % 4)}).bytes();
   }
   fixture::WriteFile(source_ + "/anim.gif", bytes + ";");
   window_->Export(source_ + "/anim.gif", dest_);
 
-  EXPECT_EQ(window_->failures, std::vector<std::string>{"Impossible d'enregistrer l'image composite « " + dest_ +
-                                                        "/anim/anim (1025vues).bmp » : elle serait trop grande (67173375 × 1 "
-                                                        "pixels) ; les vues ont été enregistrées."});
+  EXPECT_EQ(window_->failures,
+            std::vector<std::string>{"Impossible d'enregistrer l'image composite « " + dest_ +
+                                     "/anim/anim (1025vues).bmp » : elle serait trop grande (67173375 × 1 "
+                                     "pixels) ; les vues ont été enregistrées."});
   EXPECT_EQ(QDir(QString::fromStdString(dest_ + "/anim")).entryList(QDir::Files).size(), 1025);
   EXPECT_TRUE(SamePixels(Output("anim 000.bmp"), fixture::ExpectedFrame(wide, palette, kBackground)));
   const QImage last = Output("anim 1024.bmp");
@@ -132,7 +137,8 @@ TEST(Canvas, RefusesAWidthBeyondWhatAnImageHolds) {
     canvas.setWidth(platform::kMaxImageWidth + 1);
     ADD_FAILURE() << "no failure";
   } catch (const platform::PlatformError& failure) {
-    EXPECT_STREQ(failure.what(), "Impossible de créer un dessin de 67108864 × 1 pixels : la limite est de 67108863 pixels de large.");
+    EXPECT_STREQ(failure.what(),
+                 "Impossible de créer un dessin de 67108864 × 1 pixels : la limite est de 67108863 pixels de large.");
   }
   EXPECT_EQ(canvas.width(), 0);
 }
@@ -156,8 +162,8 @@ TEST_F(LongestSides, PreviewShowsAWideAndATallFrame) {
   std::vector<Shown> shown;
   platform::SetPumpHook([&] {
     const platform::ImageBox& box = *window_->gif.imgTmp;
-    shown.push_back({box.GetPicture().image(), window_->gif.imgTmp->grab().toImage(), box.Top(), box.Width(), box.Height(),
-                     box.Stretch()});
+    shown.push_back({box.GetPicture().image(), window_->gif.imgTmp->grab().toImage(), box.Top(), box.Width(),
+                     box.Height(), box.Stretch()});
     if (shown.size() == 3) platform::End();
   });
   EXPECT_THROW(window_->gif.filSource_Click(), platform::ProgramEnd);

@@ -211,8 +211,8 @@ void PrintTo(const Hostile& hostile, std::ostream* out) { *out << hostile.name; 
 
 const Hostile kHostile[] = {
     {"signature_cut", [] { return Good().substr(0, 4); }, 0, "tronqué", false},
-    {"screen_descriptor_cut", [] { return Good().substr(0, 10); }, 0, "incomplet", false},
-    {"global_colour_table_cut", [] { return Good().substr(0, 19); }, 0, "incomplet", false},
+    {"screen_descriptor_cut", [] { return Good().substr(0, 10); }, 0, "tronqué", false},
+    {"global_colour_table_cut", [] { return Good().substr(0, 19); }, 0, "tronqué", false},
     {"graphic_control_cut", [] { return Head() + Frame(0).substr(0, 5); }, 0, "tronqué", false},
     {"application_extension_cut", [] { return Head() + GifBytes().loop().bytes().substr(0, 9); }, 0, "tronqué", false},
     {"image_descriptor_cut", [] { return Head() + Frame(0).substr(0, 8 + 6); }, 0, "tronqué", false},

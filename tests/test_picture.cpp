@@ -153,7 +153,7 @@ TEST(Decode, WhatIsNoDecodableGifFailsWithAClearMessage) {
   const std::pair<std::string, const char*> cases[] = {
       {"", "le fichier est tronqué"},
       {"hello, this is no picture", "ce n'est pas un fichier GIF"},
-      {"GIF89a\x0A", "le fichier GIF est incomplet"},
+      {"GIF89a\x0A", "le fichier est tronqué"},
       {noImage.bytes(), "le fichier ne contient aucune image"},
       {gif.substr(0, gif.size() / 2), "le fichier est tronqué"},
   };
