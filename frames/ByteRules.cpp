@@ -212,8 +212,9 @@ std::optional<FrameOffset> ReadFrameOffset(std::string_view chunk) {
   if (chunk.size() < kOffsetBytesNeeded) return std::nullopt;
   // Encoders may put other blocks (comments, application data) between the
   // Graphic Control Extension and the image descriptor.
+  constexpr std::size_t kSeparatorAndPosition = 5;
   std::size_t descriptor = 7;  // where it stands when it follows the extension directly
-  for (std::size_t pos = SkipSubBlocks(chunk, 1); pos != kNotFound && pos + 5 <= chunk.size();) {
+  for (std::size_t pos = SkipSubBlocks(chunk, 1); pos != kNotFound && pos + kSeparatorAndPosition <= chunk.size();) {
     if (At(chunk, pos) == kImageSeparator) {
       descriptor = pos;
       break;
