@@ -1,7 +1,6 @@
 #include "ByteRules.h"
 
 #include <cstring>
-#include <stdexcept>
 
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -209,12 +208,22 @@ std::string ScratchBytes(std::string_view contents, ByteRange header, ByteRange 
   return bytes;
 }
 
-FrameOffset ReadFrameOffset(std::string_view chunk) {
-  if (chunk.size() < kOffsetBytesNeeded) {
-    throw std::invalid_argument("frame chunk of " + std::to_string(chunk.size()) +
-                                " bytes is too short to hold an image position");
+std::optional<FrameOffset> ReadFrameOffset(std::string_view chunk) {
+  if (chunk.size() < kOffsetBytesNeeded) return std::nullopt;
+  // Encoders may put other blocks (comments, application data) between the
+  // Graphic Control Extension and the image descriptor.
+  constexpr std::size_t kSeparatorAndPosition = 5;
+  std::size_t descriptor = 7;  // where it stands when it follows the extension directly
+  for (std::size_t pos = SkipSubBlocks(chunk, 1); pos != kNotFound && pos + kSeparatorAndPosition <= chunk.size();) {
+    if (At(chunk, pos) == kImageSeparator) {
+      descriptor = pos;
+      break;
+    }
+    if (At(chunk, pos) != kExtensionIntroducer) break;
+    pos = SkipSubBlocks(chunk, pos + 2);
   }
-  return {At(chunk, 9) * 256 + At(chunk, 8), At(chunk, 11) * 256 + At(chunk, 10)};
+  return FrameOffset{At(chunk, descriptor + 2) * 256 + At(chunk, descriptor + 1),
+                     At(chunk, descriptor + 4) * 256 + At(chunk, descriptor + 3)};
 }
 
 std::string FolderWithSeparator(std::string_view folder) {
@@ -227,12 +236,12 @@ std::string JoinPath(std::string_view folder, std::string_view name) {
   return FolderWithSeparator(folder).append(name);
 }
 
-std::string CutBaseName(std::string_view fileName) {
-  if (fileName.empty()) return {};
+std::optional<std::string> CutBaseName(std::string_view fileName) {
+  if (fileName.empty()) return std::string();
   // Count characters, not bytes: names are UTF-8.
   std::size_t end = fileName.size();
   for (int dropped = 0; dropped < 4; ++dropped) {
-    if (end == 0) throw std::invalid_argument("the file name \"" + std::string(fileName) + "\" is shorter than four characters");
+    if (end == 0) return std::nullopt;
     do --end; while (end > 0 && (static_cast<unsigned char>(fileName[end]) & 0xC0) == 0x80);
   }
   return std::string(fileName.substr(0, end));

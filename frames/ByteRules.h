@@ -49,22 +49,27 @@ CutPlan PlanCuts(std::string_view contents);
 // A scratch file: the header followed by one frame's chunk.
 std::string ScratchBytes(std::string_view contents, ByteRange header, ByteRange chunk);
 
-// A frame's position, read from bytes 9 to 12 of its chunk, low byte first.
+// A frame's position: the left and top of its image, low byte first.
 struct FrameOffset {
   std::int32_t left = 0;
   std::int32_t top = 0;
   bool operator==(const FrameOffset&) const = default;
 };
 inline constexpr std::size_t kOffsetBytesNeeded = 12;
-// Throws std::invalid_argument when the chunk is shorter than 12 bytes.
-FrameOffset ReadFrameOffset(std::string_view chunk);
+// The position of the image that the chunk (from the Graphic Control label
+// on) introduces. While the bytes after the Graphic Control Extension follow
+// the block structure (extensions with their sub-blocks, then an image
+// separator), it is read from that image descriptor; otherwise from bytes 9
+// to 12, where it stands when the descriptor follows the extension directly.
+// nullopt when the chunk is shorter than 12 bytes.
+std::optional<FrameOffset> ReadFrameOffset(std::string_view chunk);
 
 // File and folder names.
 std::string JoinPath(std::string_view folder, std::string_view name);
 std::string FolderWithSeparator(std::string_view folder);
 // The file name less its last four characters (anim.gif -> anim); an empty
-// name stays empty. Throws std::invalid_argument for a name of 1 to 3 characters.
-std::string CutBaseName(std::string_view fileName);
+// name stays empty. nullopt for a name of 1 to 3 characters.
+std::optional<std::string> CutBaseName(std::string_view fileName);
 std::string FrameNumberText(std::int32_t frameIndex);  // "000" format: 7 -> 007, 1234 -> 1234
 std::string FrameBitmapPath(std::string_view outputFolder, std::string_view baseName, std::int32_t frameIndex);
 std::string CompositeBitmapPath(std::string_view outputFolder, std::string_view baseName, std::int32_t frameCount);

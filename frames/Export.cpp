@@ -82,7 +82,7 @@ void Gif::ExportStep(std::int32_t FrameIndex, std::int32_t FrameLeft, std::int32
   platform::PictureBox& strip = *picGif[0];
   const std::int64_t width = std::int64_t{strip.InnerWidth()} + MaxFrameWidth;
   if (frames::BmpFileBytes(width, MaxFrameHeight) > frames::kMaxBitmapFileBytes ||
-      width * MaxFrameHeight > platform::kMaxPicturePixels) {
+      width * MaxFrameHeight > platform::kMaxPicturePixels || width > platform::kMaxImageWidth) {
     compositeRefusal_ = CompositeTooLarge(width, MaxFrameHeight);
     return;
   }

@@ -1,6 +1,6 @@
 // The frame walk: cuts the chosen GIF at every frame start into one-frame
 // scratch files and hands each to the measure, export or preview step.
-#include <stdexcept>
+#include <optional>
 #include <unistd.h>
 
 #include "Application.h"
@@ -30,8 +30,6 @@ class ScratchFile {
   bool deleted_ = false;
 };
 
-constexpr std::size_t kChunkHeadBytes = 16;
-
 }  // namespace
 
 std::string Gif::FrameDescription(const std::string& gifPath, std::int32_t frameIndex) {
@@ -48,11 +46,9 @@ void Gif::WalkGifFrames(const std::string& GifPath, bool IsMeasurePass, const st
   const std::shared_ptr<const std::string> contents = FileBuffer.Contents;
 
   if (!GifFileName.empty()) {
-    try {
-      GifFileName = frames::CutBaseName(GifFileName);
-    } catch (const std::invalid_argument&) {
-      throw platform::PlatformError("Le nom de fichier « " + GifFileName + " » est trop court.");
-    }
+    std::optional<std::string> baseName = frames::CutBaseName(GifFileName);
+    if (!baseName) throw platform::PlatformError("Le nom de fichier « " + GifFileName + " » est trop court.");
+    GifFileName = std::move(*baseName);
   }
   if (!IsPreview) {
     platform::ChangeCurrentFolder(PATTMP);
@@ -87,7 +83,7 @@ void Gif::WalkGifFrames(const std::string& GifPath, bool IsMeasurePass, const st
           return;
         }
       } else {
-        HandleFrame(GifPath, scratchPath, chunk.substr(0, kChunkHeadBytes), IsMeasurePass, FrameIndex, GifFileName);
+        HandleFrame(GifPath, scratchPath, chunk, IsMeasurePass, FrameIndex, GifFileName);
       }
       scratch.Delete();
     }
@@ -105,7 +101,7 @@ void Gif::WalkGifFrames(const std::string& GifPath, bool IsMeasurePass, const st
       scratch.Delete();
       return;
     }
-    HandleFrame(GifPath, scratchPath, chunk.substr(0, kChunkHeadBytes), IsMeasurePass, FrameIndex - 1, GifFileName);
+    HandleFrame(GifPath, scratchPath, chunk, IsMeasurePass, FrameIndex - 1, GifFileName);
     scratch.Delete();
   }
 
@@ -116,17 +112,17 @@ void Gif::WalkGifFrames(const std::string& GifPath, bool IsMeasurePass, const st
   }
 }
 
-void Gif::HandleFrame(const std::string& gifPath, const std::string& scratchPath, std::string_view chunkHead, bool IsMeasurePass,
+void Gif::HandleFrame(const std::string& gifPath, const std::string& scratchPath, std::string_view chunk, bool IsMeasurePass,
                       std::int32_t FrameIndex, const std::string& baseName) {
   frames::FrameOffset offset;
   if (FrameIndex > 0) {
-    try {
-      offset = frames::ReadFrameOffset(chunkHead);
-    } catch (const std::invalid_argument&) {
+    const std::optional<frames::FrameOffset> read = frames::ReadFrameOffset(chunk);
+    if (!read) {
       throw platform::PlatformError("Impossible de lire " + FrameDescription(gifPath, FrameIndex) +
                                     " : elle est trop courte pour donner sa position (" +
-                                    std::to_string(chunkHead.size()) + " octets).");
+                                    std::to_string(chunk.size()) + " octets).");
     }
+    offset = *read;
   }
   picTmp[0]->ClearPicture();
   // Sizes are all the measure step needs: pixels are decoded when first drawn.

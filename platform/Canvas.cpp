@@ -19,6 +19,10 @@ void CheckCanvasSize(std::int64_t width, std::int64_t height) {
     throw PlatformError("Impossible de créer un dessin de " + std::to_string(width) + " × " + std::to_string(height) +
                         " pixels : la limite est de " + std::to_string(kMaxPicturePixels >> 20) + " mégapixels.");
   }
+  if (width > kMaxImageWidth) {
+    throw PlatformError("Impossible de créer un dessin de " + std::to_string(width) + " × " + std::to_string(height) +
+                        " pixels : la limite est de " + std::to_string(kMaxImageWidth) + " pixels de large.");
+  }
 }
 
 QImage NewImage(int width, int height, QRgb fill) {
@@ -106,7 +110,7 @@ void Canvas::resize(int width, int height) {
     // linear time overall.
     int room = width;
     if (sameRows && width > width_) {
-      const std::int64_t cap = kMaxPicturePixels / height;
+      const std::int64_t cap = std::min<std::int64_t>(kMaxPicturePixels / height, kMaxImageWidth);
       room = static_cast<int>(std::max<std::int64_t>(width, std::min<std::int64_t>(2 * std::int64_t{storage_.width()}, cap)));
     }
     QImage grown = NewImage(room, height, backColor_);
@@ -121,6 +125,7 @@ void Canvas::setWidth(int width) { resize(width, height_); }
 void Canvas::setHeight(int height) { resize(width_, height); }
 
 void Canvas::reserveWidth(int width) {
+  width = std::min(width, kMaxImageWidth);  // room only: the canvas itself never grows wider
   ensureStorage();
   if (height_ <= 0 || width <= 0 || (!storage_.isNull() && storage_.width() >= width)) return;
   CheckCanvasSize(width, height_);

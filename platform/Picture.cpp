@@ -67,25 +67,39 @@ using GifHandle = std::unique_ptr<GifFileType, GifCloser>;
   throw PlatformError("Impossible de lire " + name + " : " + cause + ".");
 }
 
+constexpr const char* kTruncated = "le fichier est tronqué";
+
+// Each of giflib's decoding error codes in the user's words.
 std::string GifCause(int error) {
   switch (error) {
+    case D_GIF_ERR_OPEN_FAILED: return "le fichier n'a pas pu être ouvert";
+    case D_GIF_ERR_READ_FAILED: return kTruncated;
     case D_GIF_ERR_NOT_GIF_FILE: return "ce n'est pas un fichier GIF";
-    case D_GIF_ERR_READ_FAILED: return "le fichier est tronqué";
+    case D_GIF_ERR_NO_SCRN_DSCR: return "l'en-tête du fichier GIF est illisible";
+    case D_GIF_ERR_NO_IMAG_DSCR: return "l'en-tête de l'image est illisible";
+    case D_GIF_ERR_NO_COLOR_MAP: return "le fichier GIF n'a pas de table de couleurs";
     case D_GIF_ERR_WRONG_RECORD: return "le fichier GIF est endommagé (bloc inconnu)";
-    case D_GIF_ERR_NO_SCRN_DSCR:
-    case D_GIF_ERR_NO_IMAG_DSCR: return "le fichier GIF est incomplet";
-    case D_GIF_ERR_NOT_ENOUGH_MEM: return "mémoire insuffisante";
     case D_GIF_ERR_DATA_TOO_BIG: return "l'image contient trop de données";
+    case D_GIF_ERR_NOT_ENOUGH_MEM: return "mémoire insuffisante";
+    case D_GIF_ERR_CLOSE_FAILED: return "le fichier n'a pas pu être fermé";
+    case D_GIF_ERR_NOT_READABLE: return "le fichier n'est pas ouvert en lecture";
     case D_GIF_ERR_IMAGE_DEFECT: return "les données de l'image sont endommagées";
     case D_GIF_ERR_EOF_TOO_SOON: return "les données de l'image s'arrêtent trop tôt";
-    default: return std::string("le fichier GIF est endommagé (") + (GifErrorString(error) ? GifErrorString(error) : "?") + ")";
+    default: return "le fichier GIF est endommagé";  // no code at all, or one this giflib does not have
   }
 }
 
-// giflib also reports a code size that it refuses as a failed read: only a
-// read that ran past the real end means that the file is cut short.
-int ReadError(int error, const MemoryReader& reader) {
-  return error == D_GIF_ERR_READ_FAILED && reader.pos <= reader.bytes->size() ? D_GIF_ERR_IMAGE_DEFECT : error;
+bool ReadPastTheEnd(const MemoryReader& reader) { return reader.pos > reader.bytes->size(); }
+
+// The cause of a failed read. A failure after any of the bytes supplied past
+// the real end was read means that the file stops too soon, whatever giflib
+// makes of those bytes (some of these failures it gives no code at all).
+// Within the bytes, giflib also reports a code size that it refuses as a
+// failed read.
+std::string FailureCause(int error, const MemoryReader& reader) {
+  if (error == D_GIF_ERR_NOT_GIF_FILE || error == D_GIF_ERR_NOT_ENOUGH_MEM) return GifCause(error);
+  if (ReadPastTheEnd(reader)) return kTruncated;
+  return GifCause(error == D_GIF_ERR_READ_FAILED ? D_GIF_ERR_IMAGE_DEFECT : error);
 }
 
 struct FirstImage {
@@ -98,29 +112,31 @@ FirstImage ReadFirstImage(const std::string& bytes, const std::string& name, boo
   MemoryReader reader{&bytes};
   int error = 0;
   GifHandle gif(DGifOpen(&reader, ReadFromMemory, &error));
-  if (!gif) Fail(name, GifCause(ReadError(error, reader)));
+  if (!gif) Fail(name, FailureCause(error, reader));
 
   int transparentIndex = -1;
   for (;;) {
     GifRecordType record = UNDEFINED_RECORD_TYPE;
-    if (DGifGetRecordType(gif.get(), &record) == GIF_ERROR) Fail(name, GifCause(ReadError(gif->Error, reader)));
-    if (record == TERMINATE_RECORD_TYPE) Fail(name, "le fichier ne contient aucune image");
+    if (DGifGetRecordType(gif.get(), &record) == GIF_ERROR) Fail(name, FailureCause(gif->Error, reader));
+    if (record == TERMINATE_RECORD_TYPE) {
+      Fail(name, ReadPastTheEnd(reader) ? kTruncated : "le fichier ne contient aucune image");
+    }
     if (record == EXTENSION_RECORD_TYPE) {
       int code = 0;
       GifByteType* block = nullptr;
-      if (DGifGetExtension(gif.get(), &code, &block) == GIF_ERROR) Fail(name, GifCause(ReadError(gif->Error, reader)));
+      if (DGifGetExtension(gif.get(), &code, &block) == GIF_ERROR) Fail(name, FailureCause(gif->Error, reader));
       if (code == GRAPHICS_EXT_FUNC_CODE && block != nullptr && block[0] >= 4) {
         transparentIndex = (block[1] & 0x01) != 0 ? block[4] : -1;
       }
       while (block != nullptr) {
-        if (DGifGetExtensionNext(gif.get(), &block) == GIF_ERROR) Fail(name, GifCause(ReadError(gif->Error, reader)));
+        if (DGifGetExtensionNext(gif.get(), &block) == GIF_ERROR) Fail(name, FailureCause(gif->Error, reader));
       }
       continue;
     }
     if (record == IMAGE_DESC_RECORD_TYPE) break;
     Fail(name, GifCause(D_GIF_ERR_WRONG_RECORD));
   }
-  if (DGifGetImageDesc(gif.get()) == GIF_ERROR) Fail(name, GifCause(ReadError(gif->Error, reader)));
+  if (DGifGetImageDesc(gif.get()) == GIF_ERROR) Fail(name, FailureCause(gif->Error, reader));
 
   FirstImage result;
   result.width = gif->Image.Width;
@@ -142,7 +158,9 @@ FirstImage ReadFirstImage(const std::string& bytes, const std::string& name, boo
   pixels.setColorTable(table);
 
   auto readRow = [&](int y) {
-    if (DGifGetLine(gif.get(), pixels.scanLine(y), result.width) == GIF_ERROR) Fail(name, GifCause(ReadError(gif->Error, reader)));
+    if (DGifGetLine(gif.get(), pixels.scanLine(y), result.width) == GIF_ERROR) {
+      Fail(name, FailureCause(gif->Error, reader));
+    }
   };
   if (gif->Image.Interlace) {
     constexpr int kStart[] = {0, 4, 2, 1};
@@ -180,10 +198,10 @@ void CheckPictureSize(std::int64_t width, std::int64_t height, const std::string
     throw PlatformError("Impossible d'utiliser " + what + " : sa taille (" + std::to_string(width) + " × " +
                         std::to_string(height) + " pixels) est nulle.");
   }
-  if (width > kMaxPictureSide || height > kMaxPictureSide || width * height > kMaxPicturePixels) {
+  if (width * height > kMaxPicturePixels) {
     throw PlatformError("Impossible d'utiliser " + what + " : sa taille (" + std::to_string(width) + " × " +
-                        std::to_string(height) + " pixels) dépasse la limite de " + std::to_string(kMaxPictureSide) +
-                        " pixels de côté et " + std::to_string(kMaxPicturePixels >> 20) + " mégapixels.");
+                        std::to_string(height) + " pixels) dépasse la limite de " +
+                        std::to_string(kMaxPicturePixels >> 20) + " mégapixels.");
   }
 }
 

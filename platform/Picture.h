@@ -5,13 +5,18 @@
 
 #include <QImage>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 
 namespace platform {
 
-inline constexpr int kMaxPictureSide = 16384;
+// Any side that a GIF can hold (up to 65,535 pixels) is taken; the area is
+// capped, which bounds the memory of a picture and the size of its bitmap.
 inline constexpr std::int64_t kMaxPicturePixels = std::int64_t{128} << 20;  // 128 megapixels
+// QImage holds no 32-bit image wider than this (67,108,863 pixels); only a
+// strip of many frames comes near it.
+inline constexpr int kMaxImageWidth = (std::numeric_limits<int>::max() - 31) / 32;
 
 // Throws PlatformError naming `what` when w x h is not a picture size we accept.
 void CheckPictureSize(std::int64_t width, std::int64_t height, const std::string& what);

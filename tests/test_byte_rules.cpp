@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -134,8 +133,49 @@ TEST(FrameOffset, ReadsBytes9To12LowByteFirstWithoutSign) {
 TEST(FrameOffset, ChunkShorterThanTwelveBytesIsRefused) {
   const std::string bytes(11, '\x01');
   for (std::size_t length : {0, 1, 10, 11}) {
-    EXPECT_THROW(frames::ReadFrameOffset(std::string_view(bytes).substr(0, length)), std::invalid_argument) << length;
+    EXPECT_EQ(frames::ReadFrameOffset(std::string_view(bytes).substr(0, length)), std::nullopt) << length;
   }
+}
+
+// A frame's chunk as the cut gives it: the Graphic Control label and the rest
+// of its extension, `between` (other blocks), an image descriptor at left
+// 0x0102 and top 0x0304, image data, and the 0x21 of the next marker.
+std::string ChunkWith(std::string_view between, std::string_view descriptor = std::string_view("\x2C\x02\x01\x04\x03\x05\x00\x06\x00\x00", 10)) {
+  return std::string("\xF9\x04\x00\x0A\x00\x00\x00", 7).append(between).append(descriptor).append("\x02\x02\x44\x01\x00\x21", 6);
+}
+
+TEST(FrameOffset, ReadsTheImageDescriptorBehindOtherBlocksAndBytes9To12WhereTheBlocksCannotBeFollowed) {
+  using namespace std::string_literals;
+  const std::string comment = "\x21\xFE\x03" "abc" "\x00"s;
+  const std::string application = "\x21\xFF\x0B" "NETSCAPE2.0" "\x03\x01\x00\x00\x00"s;
+  const std::string plainText = "\x21\x01\x0C" + std::string(12, '\x20') + "\x02" "hi" "\x00"s;
+  const frames::FrameOffset descriptor{0x0102, 0x0304};
+  struct Case {
+    const char* name;
+    std::string chunk;
+    std::optional<frames::FrameOffset> expected;
+  };
+  const Case cases[] = {
+      {"descriptor right after the extension", ChunkWith(""), descriptor},
+      {"a comment between", ChunkWith(comment), descriptor},
+      {"an application extension between", ChunkWith(application), descriptor},
+      {"a comment, an application extension and plain text between", ChunkWith(comment + application + plainText), descriptor},
+      {"an extension without data between", ChunkWith("\x21\xFE\x00"s), descriptor},
+      {"a descriptor with a high byte of 128 or more", ChunkWith(comment, "\x2C\x00\x80\xFF\xFF\x05\x00\x06\x00\x00"s),
+       frames::FrameOffset{32768, 65535}},
+      // Bytes 9 to 12 are 2C 02 01 04.
+      {"an unknown block after the extension", ChunkWith("\x99"s), frames::FrameOffset{0x022C, 0x0401}},
+      // Bytes 9 to 12 are FE 40 'a' 'b'.
+      {"a sub-block running past the chunk", ChunkWith("\x21\xFE\x40" "ab"s, ""), frames::FrameOffset{0x40FE, 0x6261}},
+      {"the graphic control's own block running past the chunk", "\xF9\x40\x00\x0A\x00\x00\x00\x2C\x07\x00\x08\x00"s,
+       frames::FrameOffset{7, 8}},
+      // Bytes 9 to 12 are FE 03 'a' 'b'.
+      {"a descriptor cut before its top position", ChunkWith(comment, "\x2C\x02\x01\x04"s).substr(0, 7 + 6 + 4),
+       frames::FrameOffset{0x03FE, 0x6261}},
+      {"fewer than 12 bytes, though they hold a descriptor", "\xF9\x00\x2C\x02\x01\x04\x03\x05\x00\x06\x00"s,
+       std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(frames::ReadFrameOffset(c.chunk), c.expected) << c.name;
 }
 
 TEST(Names, BaseNameDropsTheLastFourCharacters) {
@@ -143,7 +183,7 @@ TEST(Names, BaseNameDropsTheLastFourCharacters) {
       {"anim.gif", "anim"}, {".gif", ""}, {"", ""}, {"a.b.gif", "a.b"}, {"été.gif", "été"}, {"x.gïf", "x"}, {"ab€d", ""},
   };
   for (const auto& [name, base] : cases) EXPECT_EQ(frames::CutBaseName(name), base) << name;
-  for (const char* name : {"a", "ab", "abc", "é€"}) EXPECT_THROW(frames::CutBaseName(name), std::invalid_argument) << name;
+  for (const char* name : {"a", "ab", "abc", "é€"}) EXPECT_EQ(frames::CutBaseName(name), std::nullopt) << name;
 }
 
 TEST(Names, FrameNumbersHaveAtLeastThreeDigits) {

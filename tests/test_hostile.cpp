@@ -175,8 +175,8 @@ void PrintTo(const Hostile& hostile, std::ostream* out) { *out << hostile.name; 
 
 const Hostile kHostile[] = {
     {"signature_cut", [] { return Good().substr(0, 4); }, 0, "tronqué", false},
-    {"screen_descriptor_cut", [] { return Good().substr(0, 10); }, 0, "incomplet", false},
-    {"global_colour_table_cut", [] { return Good().substr(0, 19); }, 0, "incomplet", false},
+    {"screen_descriptor_cut", [] { return Good().substr(0, 10); }, 0, "tronqué", false},
+    {"global_colour_table_cut", [] { return Good().substr(0, 19); }, 0, "tronqué", false},
     {"graphic_control_cut", [] { return Head() + Frame(0).substr(0, 5); }, 0, "tronqué", false},
     {"application_extension_cut", [] { return Head() + GifBytes().loop().bytes().substr(0, 9); }, 0, "tronqué", false},
     {"image_descriptor_cut", [] { return Head() + Frame(0).substr(0, 8 + 6); }, 0, "tronqué", false},
@@ -426,10 +426,10 @@ struct SizeCase {
 void PrintTo(const SizeCase& size, std::ostream* out) { *out << size.name; }
 
 const SizeCase kSizes[] = {
-    {"widest", 16384, 1, nullptr},
-    {"tallest", 1, 16384, nullptr},
-    {"one_column_too_wide", 16385, 1, "dépasse la limite"},
-    {"one_row_too_tall", 1, 16385, "dépasse la limite"},
+    {"widest", 65535, 1, nullptr},
+    {"tallest", 1, 65535, nullptr},
+    {"widest_one_row_over_the_area", 65535, 2049, "dépasse la limite"},
+    {"tallest_one_column_over_the_area", 2049, 65535, "dépasse la limite"},
     {"area_too_large", 12000, 12000, "dépasse la limite"},
 };
 
@@ -438,9 +438,9 @@ class SizeLimit : public HostileFileBase, public testing::WithParamInterface<Siz
 TEST_P(SizeLimit, FrameWithinTheLimitsIsExportedOthersAreRefusedByName) {
   const SizeCase& size = GetParam();
   const std::string gifPath = Join(source_, "anim.gif");
-  // Data for a small picture only: a refused size must fail before decoding.
-  const bool small = std::int64_t{size.width} * size.height <= 16384;
-  fixture::WriteFile(gifPath, OneFrame(size.width, size.height, small ? Solid(size.width, size.height, 2) : Solid(4, 4, 2)));
+  // Data for a small picture only where the size is refused: it must fail before decoding.
+  const bool exported = size.cause == nullptr;
+  fixture::WriteFile(gifPath, OneFrame(size.width, size.height, exported ? Solid(size.width, size.height, 2) : Solid(4, 4, 2)));
 
   Window window;
   window.Export(gifPath, dest_);

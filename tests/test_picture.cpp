@@ -153,7 +153,7 @@ TEST(Decode, WhatIsNoDecodableGifFailsWithAClearMessage) {
   const std::pair<std::string, const char*> cases[] = {
       {"", "le fichier est tronqué"},
       {"hello, this is no picture", "ce n'est pas un fichier GIF"},
-      {"GIF89a\x0A", "le fichier GIF est incomplet"},
+      {"GIF89a\x0A", "le fichier est tronqué"},
       {noImage.bytes(), "le fichier ne contient aucune image"},
       {gif.substr(0, gif.size() / 2), "le fichier est tronqué"},
   };
@@ -200,8 +200,8 @@ TEST(Decode, RefusesSizesBeyondTheLimitsBeforeDecoding) {
     const char* reason;
   };
   const Size refused[] = {
-      {16385, 1, "dépasse la limite"}, {1, 16385, "dépasse la limite"}, {16384, 8193, "dépasse la limite"},
-      {0, 5, "est nulle"},             {5, 0, "est nulle"},
+      {65535, 2049, "dépasse la limite"}, {2049, 65535, "dépasse la limite"}, {16384, 8193, "dépasse la limite"},
+      {65535, 65535, "dépasse la limite"}, {0, 5, "est nulle"},                {5, 0, "est nulle"},
   };
   for (const Size& size : refused) {
     const std::string text = std::to_string(size.width) + " × " + std::to_string(size.height) + " pixels";
@@ -213,8 +213,9 @@ TEST(Decode, RefusesSizesBeyondTheLimitsBeforeDecoding) {
       EXPECT_NE(message.find(size.reason), std::string::npos) << message;
     }
   }
-  // At the limits the size is taken, as long as nothing asks for the pixels.
-  const Size accepted[] = {{16384, 1, ""}, {1, 16384, ""}, {16384, 8192, ""}};
+  // Any side a GIF can hold is taken while the area stays within the limit, as
+  // long as nothing asks for the pixels.
+  const Size accepted[] = {{65535, 1, ""}, {1, 65535, ""}, {65535, 2048, ""}, {2048, 65535, ""}, {16384, 8192, ""}};
   for (const Size& size : accepted) {
     const platform::Picture picture = platform::DecodeGifPicture(DeclaredSize(size.width, size.height), "a", false);
     EXPECT_EQ(picture.width(), size.width);

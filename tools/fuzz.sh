@@ -21,6 +21,7 @@ mkdir -p "$seeds" "$build/corpus" "$build/findings"
 convert-im6.q16 -size 12x10 xc:red xc:lime xc:blue -loop 0 -set delay 10 "$seeds/im_solid.gif"
 convert-im6.q16 -size 24x16 gradient:yellow-navy \( +clone -rotate 180 \) -loop 0 "$seeds/im_gradient.gif"
 convert-im6.q16 -size 20x20 -seed 7 plasma:fractal -colors 16 -interlace GIF "$seeds/im_plasma_interlaced.gif"
+convert-im6.q16 -size 8x6 xc:red -page +0+0 \( xc:blue -set page +3+2 \) -loop 0 -set comment vue "$seeds/im_comments.gif"
 convert-im6.q16 -size 16x16 xc:none -fill red -draw "circle 8,8 8,3" \
   \( -size 16x16 xc:white -fill blue -draw "rectangle 2,2 9,9" \) -dispose background -loop 0 "$seeds/im_transparent.gif"
 if command -v gifsicle >/dev/null; then

@@ -7,6 +7,8 @@
 #include <QImageWriter>
 #include <cstdint>
 #include <exception>
+#include <optional>
+#include <stdexcept>
 #include <string_view>
 #include <vector>
 
@@ -39,6 +41,14 @@ void CheckPlainSearch(std::string_view contents) {
   }
 }
 
+// Where the image descriptor follows the Graphic Control Extension directly,
+// the position is bytes 9 to 12 of the chunk, low byte first.
+void CheckUsualLayoutOffset(std::string_view chunk, frames::FrameOffset offset) {
+  auto at = [&](std::size_t i) { return static_cast<int>(static_cast<unsigned char>(chunk[i])); };
+  if (chunk.size() < 12 || at(1) != 4 || at(6) != 0 || at(7) != 0x2C) return;
+  if (offset != frames::FrameOffset{at(9) * 256 + at(8), at(11) * 256 + at(10)}) __builtin_trap();
+}
+
 void Export(std::string_view contents) {
   const frames::CutPlan plan = frames::PlanCuts(contents);
   std::vector<Frame> cut;
@@ -50,7 +60,12 @@ void Export(std::string_view contents) {
   int maxHeight = 0;
   for (std::size_t k = 0; k < cut.size(); ++k) {
     const std::string_view chunk = contents.substr(cut[k].chunk.begin, cut[k].chunk.size());
-    if (k > 0) cut[k].offset = frames::ReadFrameOffset(chunk.substr(0, 16));
+    if (k > 0) {
+      const std::optional<frames::FrameOffset> offset = frames::ReadFrameOffset(chunk);
+      if (!offset) throw std::runtime_error("la vue est trop courte pour donner sa position");
+      CheckUsualLayoutOffset(chunk, *offset);
+      cut[k].offset = *offset;
+    }
     const platform::Picture measured =
         platform::DecodeGifPicture(frames::ScratchBytes(contents, plan.header, cut[k].chunk), "la vue", false);
     maxWidth = std::max(maxWidth, measured.width());
@@ -69,7 +84,7 @@ void Export(std::string_view contents) {
     if (stripRefused) continue;
     const std::int64_t width = std::int64_t{strip.width()} + maxWidth;
     if (frames::BmpFileBytes(width, maxHeight) > frames::kMaxBitmapFileBytes ||
-        width * maxHeight > platform::kMaxPicturePixels) {
+        width * maxHeight > platform::kMaxPicturePixels || width > platform::kMaxImageWidth) {
       stripRefused = true;
       continue;
     }

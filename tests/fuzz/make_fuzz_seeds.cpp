@@ -77,6 +77,26 @@ std::vector<std::pair<std::string, std::string>> Seeds() {
                                           .image(1, 1, 2, 2, -1, true)
                                           .lzw(2, {3, 3, 3, 3})
                                           .bytes());
+  // Blocks between each Graphic Control Extension and its image descriptor.
+  seeds.emplace_back("blocks_before_each_image", GifBytes()
+                                                     .header()
+                                                     .screen(6, 4, 2)
+                                                     .palette(palette)
+                                                     .gce(-1, 5)
+                                                     .loop()
+                                                     .image(0, 0, 4, 3, -1, false)
+                                                     .lzw(2, pixels)
+                                                     .gce(2, 5)
+                                                     .comment("vue 1")
+                                                     .image(2, 1, 4, 3, -1, false)
+                                                     .lzw(2, pixels)
+                                                     .gce(-1, 5)
+                                                     .comment("")
+                                                     .loop(2)
+                                                     .image(1, 1, 4, 3, -1, false)
+                                                     .lzw(2, pixels)
+                                                     .trailer()
+                                                     .bytes());
   return seeds;
 }
 
