@@ -19,6 +19,8 @@
 
 namespace {
 
+using namespace platform::win32;
+
 // Never destroyed: at exit Qt's own statics, among them the pointing devices
 // that the simulated presses use, are gone before a static application would be.
 QApplication& Application() {

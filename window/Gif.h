@@ -1,5 +1,5 @@
-// The one window of the program: its controls, its fields and its handlers.
-// The splitter's operations are implemented in frames/, the rest here.
+// The one window of the program: its controls, its fields and its handlers,
+// each concern's handlers in a file of its own.
 #pragma once
 
 #include <QWidget>
