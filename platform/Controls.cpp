@@ -20,6 +20,7 @@
 
 #include "Errors.h"
 #include "FileServices.h"
+#include "ResumeNext.h"
 
 namespace platform {
 
@@ -424,7 +425,7 @@ std::string DriveList::Drive() const { return combo_->currentText().toStdString(
 void DriveList::SetDrive(const std::string& text) {
   const std::string drive = DriveNamedBy(text, drives_);
   const auto found = std::find(drives_.begin(), drives_.end(), drive);
-  if (drive.empty() || found == drives_.end()) throw PlatformError("Impossible de trouver le lecteur « " + text + " ».");
+  if (drive.empty() || found == drives_.end()) throw PlatformError::Cannot("de trouver", "le lecteur " + Quoted(text));
   combo_->setCurrentIndex(static_cast<int>(found - drives_.begin()));
 }
 
@@ -438,12 +439,9 @@ FolderList::FolderList(QWidget* parent, int unitsPerPixel)
   list_->setAttribute(Qt::WA_NoMousePropagation);
   adoptInner(list_->viewport());
   QObject::connect(list_, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
+    // A folder that vanished since the list was drawn: the list stays where it is.
     const std::string target = item->data(Qt::UserRole).toString().toStdString();
-    try {
-      SetPath(target);
-    } catch (const PlatformError&) {
-      // A folder that vanished since the list was drawn: stay where we are.
-    }
+    ResumeNext([&] { SetPath(target); });
   });
   refill();
 }

@@ -33,7 +33,10 @@ Qt::Alignment Alignment(design::Align align) {
 platform::Picture ResourcePicture(std::string_view name) {
   if (name.empty()) return {};
   const QImage image(":/pictures/" + Text(name));
-  if (image.isNull()) throw std::logic_error("the picture " + std::string(name) + " is missing from the resources");
+  if (image.isNull()) {
+    throw platform::PlatformError::Cannot("de trouver", "l'image " + platform::Quoted(std::string(name)),
+                                          "elle manque aux ressources du programme");
+  }
   return platform::Picture(image);
 }
 
@@ -52,7 +55,8 @@ platform::Control* NewControl(const design::Control& row, QWidget* parent, int u
     case Kind::FolderList: return new platform::FolderList(parent, unitsPerPixel);
     case Kind::FileList: return new platform::FileList(parent, unitsPerPixel);
   }
-  throw std::logic_error("the control " + std::string(row.name) + " is of no known kind");
+  throw platform::PlatformError::Cannot("de créer", "le contrôle " + platform::Quoted(std::string(row.name)),
+                                        "son genre est inconnu");
 }
 
 // Font and place first, so that auto-sized labels fit their caption as drawn.
@@ -108,7 +112,10 @@ void ApplyDesign(const design::Control& row, platform::Control* control) {
 template <class T>
 T* Named(const std::map<std::string, platform::Control*>& controls, const std::string& name) {
   auto* control = dynamic_cast<T*>(controls.at(name));
-  if (control == nullptr) throw std::logic_error("control " + name + " is not of the expected kind");
+  if (control == nullptr) {
+    throw platform::PlatformError::Cannot("de trouver", "le contrôle " + platform::Quoted(name),
+                                          "il n'est pas du genre attendu");
+  }
   return control;
 }
 

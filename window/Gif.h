@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "Controls.h"
@@ -151,6 +152,9 @@ class Gif : public QWidget {
   bool exportRunning_ = false;
   bool previewWaitsForExport_ = false;
   std::uint64_t fileChoices_ = 0;
-  int framesInWalk_ = 0;          // frames the running export walk will paint
-  std::string compositeRefusal_;  // why the running export cannot build its composite
+  int framesInWalk_ = 0;  // frames the running export walk will paint
+  struct PixelSize {
+    std::int64_t width = 0, height = 0;
+  };
+  std::optional<PixelSize> refusedComposite_;  // the composite's size that the running export refused
 };
