@@ -14,7 +14,11 @@ PlatformError PlatformError::File(const std::string& action, const std::string& 
 }
 
 PlatformError PlatformError::Cannot(const std::string& action, const std::string& what, const std::string& cause) {
-  return PlatformError("Impossible " + action + " " + what + (cause.empty() ? "" : " : " + cause) + ".");
+  return PlatformError("Impossible " + action + " " + what + " : " + cause + ".");
+}
+
+PlatformError PlatformError::Cannot(const std::string& action, const std::string& what) {
+  return PlatformError("Impossible " + action + " " + what + ".");
 }
 
 PlatformError PlatformError::Invalid(const std::string& what, const std::string& value, const std::string& fault) {

@@ -17,15 +17,16 @@ class PlatformError : public std::runtime_error {
   static PlatformError File(const std::string& action, const std::string& path, int errorNumber);
   // "Impossible <action> « <path> » : <cause>."
   static PlatformError File(const std::string& action, const std::string& path, const std::string& cause);
-  // "Impossible <action> <what> : <cause>.", or "Impossible <action> <what>." without a cause.
-  static PlatformError Cannot(const std::string& action, const std::string& what, const std::string& cause = {});
+  // "Impossible <action> <what> : <cause>."
+  static PlatformError Cannot(const std::string& action, const std::string& what, const std::string& cause);
+  // "Impossible <action> <what>."
+  static PlatformError Cannot(const std::string& action, const std::string& what);
   // "<what> « <value> » <fault>."
   static PlatformError Invalid(const std::string& what, const std::string& value, const std::string& fault);
   // "Mémoire insuffisante pour <what>."
   static PlatformError OutOfMemory(const std::string& what);
 
  private:
- public:  // until every message goes through the shapes above
   explicit PlatformError(const std::string& message) : std::runtime_error(message) {}
 };
 
