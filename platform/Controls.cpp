@@ -343,12 +343,8 @@ HScrollBar::HScrollBar(QWidget* parent, int unitsPerPixel)
   });
 }
 
-int HScrollBar::Min() const { return bar_->minimum(); }
-int HScrollBar::Max() const { return bar_->maximum(); }
 void HScrollBar::SetRange(int min, int max) { bar_->setRange(min, max); }
-int HScrollBar::SmallChange() const { return bar_->singleStep(); }
 void HScrollBar::SetSmallChange(int step) { bar_->setSingleStep(step); }
-int HScrollBar::LargeChange() const { return bar_->pageStep(); }
 void HScrollBar::SetLargeChange(int step) { bar_->setPageStep(step); }
 int HScrollBar::Value() const { return bar_->value(); }
 void HScrollBar::SetValue(int value) { bar_->setValue(value); }

@@ -57,7 +57,6 @@ class Control : public QWidget {
 
   // With a custom pointer the control shows its own cursor picture once it
   // has one; until then the default pointer.
-  bool CustomPointer() const { return customPointer_; }
   void SetCustomPointer(bool custom) { customPointer_ = custom; }
   void SetMouseIcon(const QImage& icon);
 
@@ -96,9 +95,7 @@ class Control : public QWidget {
 class Frame : public Control {
  public:
   Frame(QWidget* parent, int unitsPerPixel);
-  QString Caption() const { return caption_; }
   void SetCaption(const QString& caption);
-  bool Border() const { return border_; }
   void SetBorder(bool border);
 
  protected:
@@ -119,11 +116,8 @@ class Label : public Control {
   void SetCaption(const QString& caption);
   Qt::Alignment Alignment() const { return alignment_; }
   void SetAlignment(Qt::Alignment alignment);
-  bool Transparent() const { return transparent_; }
   void SetTransparent(bool transparent);
-  bool AutoSize() const { return autoSize_; }
   void SetAutoSize(bool autoSize);
-  bool WordWrap() const { return wordWrap_; }
   void SetWordWrap(bool wordWrap);
 
  protected:
@@ -219,12 +213,8 @@ class TextBox : public Control {
 class HScrollBar : public Control {
  public:
   HScrollBar(QWidget* parent, int unitsPerPixel);
-  int Min() const;
-  int Max() const;
   void SetRange(int min, int max);
-  int SmallChange() const;
   void SetSmallChange(int step);
-  int LargeChange() const;
   void SetLargeChange(int step);
   int Value() const;
   void SetValue(int value);
@@ -243,7 +233,6 @@ class HScrollBar : public Control {
 class Shape : public Control {
  public:
   Shape(QWidget* parent, int unitsPerPixel);
-  bool Rounded() const { return rounded_; }
   void SetRounded(bool rounded);
 
  protected:

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "Application.h"
+#include "ByteRules.h"
 #include "Errors.h"
 
 namespace platform {
@@ -82,17 +83,13 @@ void RemoveFolderTree(const std::string& folder) {
   ::rmdir(folder.c_str());
 }
 
-std::string FolderWithSlash(const std::string& folder) {
-  return !folder.empty() && folder.back() == '/' ? folder : folder + "/";
-}
-
 std::string MakeScratchFolder() {
   std::vector<std::string> bases;
   if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime != nullptr && *runtime == '/') bases.push_back(runtime);
   bases.push_back(QDir::tempPath().toStdString());
   int lastError = ENOENT;
   for (const std::string& base : bases) {
-    std::string pattern = FolderWithSlash(base) + "pellimo-XXXXXX";
+    std::string pattern = frames::FolderWithSeparator(base) + "pellimo-XXXXXX";
     if (::mkdtemp(pattern.data()) != nullptr) return pattern;
     lastError = errno;
   }
@@ -164,11 +161,6 @@ void CreateFolder(const std::string& path) {
 bool EntryExists(const std::string& path) {
   struct stat info {};
   return ::lstat(path.c_str(), &info) == 0;
-}
-
-bool FolderExists(const std::string& path) {
-  struct stat info {};
-  return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 std::string ExistingFolder(const std::string& path) {
