@@ -12,7 +12,19 @@
 
 namespace platform {
 
-enum class ControlKind { Frame, Label, Image, PictureBox, TextBox, HScrollBar, CommandButton, Shape, DriveList, FolderList, FileList };
+enum class ControlKind {
+  Frame,
+  Label,
+  Image,
+  PictureBox,
+  TextBox,
+  HScrollBar,
+  CommandButton,
+  Shape,
+  DriveList,
+  FolderList,
+  FileList
+};
 enum class Align { Left, Right, Centre };
 
 struct FontDesign {
@@ -37,7 +49,7 @@ inline constexpr Colour kDefaultForeColor = ColourFromHex(0xFFFFFF);
 // top one first. A shape's outline takes its fore colour; a text box's text
 // is its caption.
 struct DesignRow {
-  std::string_view name;       // "picTmp(0)" for an element of a control array
+  std::string_view name;  // "picTmp(0)" for an element of a control array
   ControlKind kind;
   std::string_view container = {};  // empty: the window itself
   float left, top, width, height;
@@ -45,19 +57,19 @@ struct DesignRow {
   Colour backColor = kDefaultBackColor;
   Colour foreColor = kDefaultForeColor;
   bool visible = true;
-  bool transparent = false;     // labels: no background drawn
+  bool transparent = false;  // labels: no background drawn
   Align align = Align::Left;
   bool autoSize = false;
   bool wordWrap = false;
   FontDesign font = {};
   std::string_view picture = {};  // resource name of the design picture
   std::string_view toolTip = {};
-  bool customCursor = false;    // the control shows its own cursor picture
+  bool customCursor = false;  // the control shows its own cursor picture
   bool border = false;
-  bool rounded = false;         // shapes: curved corners
-  bool readOnly = false;        // text boxes
-  bool systemColours = false;   // the system's window background and window text colours
-  ScrollRange scroll = {};      // scroll bars
+  bool rounded = false;        // shapes: curved corners
+  bool readOnly = false;       // text boxes
+  bool systemColours = false;  // the system's window background and window text colours
+  ScrollRange scroll = {};     // scroll bars
 };
 
 // Design texts are UTF-8.
