@@ -4,7 +4,7 @@
 #pragma once
 
 #include <QString>
-#include <Qt>
+#include <qnamespace.h>
 #include <string_view>
 
 #include "Colour.h"
