@@ -131,9 +131,9 @@ int FrameCount(const std::string& path) { return frames::PlanCuts(platform::Read
 void SkinRegionScan(benchmark::State& state) {
   Gif& window = Window();
   for (auto _ : state) {
-    const RegionHandle region = RegionFromPicture(*window.Picture1);
+    const platform::win32::RegionHandle region = RegionFromPicture(*window.Picture1);
     benchmark::DoNotOptimize(region);
-    DeleteObject(region);
+    platform::win32::DeleteObject(region);
   }
   const platform::Canvas& skin = window.Picture1->GetCanvas();
   state.SetLabel(std::to_string(skin.width() * skin.height()) + " pixels");

@@ -14,22 +14,21 @@ QRgb Opaque(QRgb colour) { return 0xFF000000u | (colour & 0xFFFFFFu); }
 
 // Canvases may be as wide as a strip of many frames: only their area is capped.
 void CheckCanvasSize(std::int64_t width, std::int64_t height) {
-  if (width < 0 || height < 0) throw PlatformError("Impossible de donner une taille négative à un dessin.");
+  if (width < 0 || height < 0) throw PlatformError::Cannot("de donner une taille négative", "à un dessin");
   if (width * height > kMaxPicturePixels) {
-    throw PlatformError("Impossible de créer un dessin de " + std::to_string(width) + " × " + std::to_string(height) +
-                        " pixels : la limite est de " + std::to_string(kMaxPicturePixels >> 20) + " mégapixels.");
+    throw PlatformError::Cannot("de créer", "un dessin de " + SizeInPixels(width, height),
+                                "la limite est de " + std::to_string(kMaxPicturePixels >> 20) + " mégapixels");
   }
   if (width > kMaxImageWidth) {
-    throw PlatformError("Impossible de créer un dessin de " + std::to_string(width) + " × " + std::to_string(height) +
-                        " pixels : la limite est de " + std::to_string(kMaxImageWidth) + " pixels de large.");
+    throw PlatformError::Cannot("de créer", "un dessin de " + SizeInPixels(width, height),
+                                "la limite est de " + std::to_string(kMaxImageWidth) + " pixels de large");
   }
 }
 
 QImage NewImage(int width, int height, QRgb fill) {
   QImage image(width, height, QImage::Format_RGB32);
   if (image.isNull()) {
-    throw PlatformError("Mémoire insuffisante pour un dessin de " + std::to_string(width) + " × " +
-                        std::to_string(height) + " pixels.");
+    throw PlatformError::OutOfMemory("un dessin de " + SizeInPixels(width, height));
   }
   image.fill(Opaque(fill));
   return image;

@@ -16,8 +16,6 @@ class Canvas {
 
   int width() const { return width_; }
   int height() const { return height_; }
-  QRgb backColor() const { return backColor_; }
-  bool autoSize() const { return autoSize_; }
   const Picture& picture() const { return picture_; }
 
   // A new background colour clears the drawn image to that colour and draws
@@ -25,7 +23,6 @@ class Canvas {
   void setBackColor(QRgb colour);
   // With auto-size on, the canvas takes the picture's size.
   void setPicture(Picture picture);
-  void clearPicture() { setPicture(Picture()); }
 
   // Exact sizes, 0 included. Growing keeps what was painted and fills the new
   // area with the background colour. Throws PlatformError beyond the pixel cap.

@@ -145,8 +145,8 @@ std::string Attribute(const Tag& tag, const std::string& name) {
   return found == tag.attributes.end() ? std::string() : found->second;
 }
 
-std::string OpenFailure(const std::string& path, const std::string& reason) {
-  return "Impossible d'ouvrir l'aide « " + path + " » : " + reason + ".";
+PlatformError OpenFailure(const std::string& path, const std::string& reason) {
+  return PlatformError::Cannot("d'ouvrir", "l'aide " + Quoted(path), reason);
 }
 
 // Why `path` cannot be read as a file, or "" when it can. A folder or a pipe
@@ -261,12 +261,12 @@ std::string ArchivePath(std::string_view topic) {
 
 ChmFile::ChmFile(const std::string& path) : path_(path) {
   if (const std::string reason = UnreadableReason(path); !reason.empty()) {
-    throw PlatformError(OpenFailure(path, reason));
+    throw OpenFailure(path, reason);
   }
   handle_.reset(chm_open(path.c_str()));
-  if (handle_ == nullptr) throw PlatformError(OpenFailure(path, "ce n'est pas un fichier d'aide compilé (CHM)"));
+  if (handle_ == nullptr) throw OpenFailure(path, "ce n'est pas un fichier d'aide compilé (CHM)");
   if (const std::string reason = TruncationReason(path); !reason.empty()) {
-    throw PlatformError(OpenFailure(path, reason));
+    throw OpenFailure(path, reason);
   }
 
   const SystemTable system = ParseSystemTable(Read("/#SYSTEM").value_or(std::string()));
@@ -289,8 +289,7 @@ ChmFile::ChmFile(const std::string& path) : path_(path) {
     startPage_ = firstPage != contents_.end() ? ArchivePath(firstPage->local) : "/index.html";
   }
   if (!Read(startPage_)) {
-    throw PlatformError(
-        OpenFailure(path, "le fichier est endommagé, sa page d'accueil « " + startPage_ + " » est illisible"));
+    throw OpenFailure(path, "le fichier est endommagé, sa page d'accueil « " + startPage_ + " » est illisible");
   }
 }
 

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "Application.h"
+#include "ByteRules.h"
 #include "Errors.h"
 
 namespace platform {
@@ -82,21 +83,17 @@ void RemoveFolderTree(const std::string& folder) {
   ::rmdir(folder.c_str());
 }
 
-std::string FolderWithSlash(const std::string& folder) {
-  return !folder.empty() && folder.back() == '/' ? folder : folder + "/";
-}
-
 std::string MakeScratchFolder() {
   std::vector<std::string> bases;
   if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime != nullptr && *runtime == '/') bases.push_back(runtime);
   bases.push_back(QDir::tempPath().toStdString());
   int lastError = ENOENT;
   for (const std::string& base : bases) {
-    std::string pattern = FolderWithSlash(base) + "pellimo-XXXXXX";
+    std::string pattern = frames::FolderWithSeparator(base) + "pellimo-XXXXXX";
     if (::mkdtemp(pattern.data()) != nullptr) return pattern;
     lastError = errno;
   }
-  throw FileError("créer le dossier de travail dans", bases.front(), lastError);
+  throw PlatformError::File("de créer le dossier de travail dans", bases.front(), lastError);
 }
 
 }  // namespace
@@ -105,18 +102,18 @@ std::string ReadWholeFile(const std::string& path) {
   Descriptor file;
   // Non-blocking, so that opening a named pipe never waits for a writer.
   file.fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (file.fd < 0) throw FileError("ouvrir le fichier", path, errno);
+  if (file.fd < 0) throw PlatformError::File("de ouvrir le fichier", path, errno);
   struct stat info {};
-  if (::fstat(file.fd, &info) != 0) throw FileError("lire le fichier", path, errno);
-  if (S_ISDIR(info.st_mode)) throw FileError("lire le fichier", path, EISDIR);
+  if (::fstat(file.fd, &info) != 0) throw PlatformError::File("de lire le fichier", path, errno);
+  if (S_ISDIR(info.st_mode)) throw PlatformError::File("de lire le fichier", path, EISDIR);
   // Pipes and devices have no end to read up to.
   if (!S_ISREG(info.st_mode)) {
-    throw PlatformError("Impossible de lire le fichier « " + path + " » : ce n'est pas un fichier ordinaire.");
+    throw PlatformError::File("de lire le fichier", path, "ce n'est pas un fichier ordinaire");
   }
   if (info.st_size > kMaxReadBytes) {
-    throw PlatformError("Impossible de lire le fichier « " + path + " » : il est trop grand (" +
-                        std::to_string(info.st_size) + " octets ; la limite est de " +
-                        std::to_string(kMaxReadBytes >> 30) + " Gio).");
+    throw PlatformError::File("de lire le fichier", path,
+                              "il est trop grand (" + std::to_string(info.st_size) + " octets ; la limite est de " +
+                                  std::to_string(kMaxReadBytes >> 30) + " Gio)");
   }
   std::string bytes;
   bytes.reserve(static_cast<std::size_t>(info.st_size));
@@ -125,7 +122,7 @@ std::string ReadWholeFile(const std::string& path) {
     const ssize_t got = ::read(file.fd, buffer, sizeof buffer);
     if (got < 0) {
       if (errno == EINTR) continue;
-      throw FileError("lire le fichier", path, errno);
+      throw PlatformError::File("de lire le fichier", path, errno);
     }
     if (got == 0) break;
     bytes.append(buffer, static_cast<std::size_t>(got));
@@ -136,29 +133,29 @@ std::string ReadWholeFile(const std::string& path) {
 void WriteWholeFile(const std::string& path, std::string_view bytes) {
   Descriptor file;
   file.fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (file.fd < 0) throw FileError("créer le fichier", path, errno);
+  if (file.fd < 0) throw PlatformError::File("de créer le fichier", path, errno);
   const char* data = bytes.data();
   std::size_t left = bytes.size();
   while (left > 0) {
     const ssize_t put = ::write(file.fd, data, left);
     if (put < 0) {
       if (errno == EINTR) continue;
-      throw FileError("écrire le fichier", path, errno);
+      throw PlatformError::File("de écrire le fichier", path, errno);
     }
     data += put;
     left -= static_cast<std::size_t>(put);
   }
   const int fd = file.fd;
   file.fd = -1;
-  if (::close(fd) != 0) throw FileError("écrire le fichier", path, errno);
+  if (::close(fd) != 0) throw PlatformError::File("de écrire le fichier", path, errno);
 }
 
 void DeleteFile(const std::string& path) {
-  if (::unlink(path.c_str()) != 0) throw FileError("supprimer le fichier", path, errno);
+  if (::unlink(path.c_str()) != 0) throw PlatformError::File("de supprimer le fichier", path, errno);
 }
 
 void CreateFolder(const std::string& path) {
-  if (::mkdir(path.c_str(), 0777) != 0) throw FileError("créer le dossier", path, errno);
+  if (::mkdir(path.c_str(), 0777) != 0) throw PlatformError::File("de créer le dossier", path, errno);
 }
 
 bool EntryExists(const std::string& path) {
@@ -166,16 +163,11 @@ bool EntryExists(const std::string& path) {
   return ::lstat(path.c_str(), &info) == 0;
 }
 
-bool FolderExists(const std::string& path) {
-  struct stat info {};
-  return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
 std::string ExistingFolder(const std::string& path) {
   const std::string folder = NormalFolder(path);
   struct stat info {};
-  if (::stat(folder.c_str(), &info) != 0) throw FileError("ouvrir le dossier", folder, errno);
-  if (!S_ISDIR(info.st_mode)) throw FileError("ouvrir le dossier", folder, ENOTDIR);
+  if (::stat(folder.c_str(), &info) != 0) throw PlatformError::File("de ouvrir le dossier", folder, errno);
+  if (!S_ISDIR(info.st_mode)) throw PlatformError::File("de ouvrir le dossier", folder, ENOTDIR);
   return folder;
 }
 
@@ -232,7 +224,9 @@ void ChangeCurrentFolder(const std::string& folder) {
   const std::string target = ExistingFolder(folder);
   DriveState& state = Drive();
   const std::string drive = DriveOf(target);
-  if (drive == state.currentDrive && ::chdir(target.c_str()) != 0) throw FileError("ouvrir le dossier", target, errno);
+  if (drive == state.currentDrive && ::chdir(target.c_str()) != 0) {
+    throw PlatformError::File("de ouvrir le dossier", target, errno);
+  }
   state.currentFolders[drive] = target;
 }
 

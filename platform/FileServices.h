@@ -23,7 +23,6 @@ void DeleteFile(const std::string& path);
 void CreateFolder(const std::string& path);
 // Whether any entry of that name exists: file, folder, link or other.
 bool EntryExists(const std::string& path);
-bool FolderExists(const std::string& path);
 // The clean text of an existing folder; throws PlatformError naming it otherwise.
 std::string ExistingFolder(const std::string& path);
 

@@ -15,8 +15,8 @@ namespace platform {
 namespace {
 
 PlatformError UnknownKey(std::string_view keys, std::string_view key) {
-  return PlatformError("Impossible d'envoyer les touches « " + std::string(keys) + " » : « " + std::string(key) +
-                       " » n'est pas une touche connue.");
+  return PlatformError::Cannot("d'envoyer", "les touches " + Quoted(std::string(keys)),
+                               Quoted(std::string(key)) + " n'est pas une touche connue");
 }
 
 int NamedKey(std::string name) {

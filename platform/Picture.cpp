@@ -64,7 +64,7 @@ using GifHandle = std::unique_ptr<GifFileType, GifCloser>;
 
 // `name` describes the picture for the user: "l'image « /x/a.gif »".
 [[noreturn]] void Fail(const std::string& name, const std::string& cause) {
-  throw PlatformError("Impossible de lire " + name + " : " + cause + ".");
+  throw PlatformError::Cannot("de lire", name, cause);
 }
 
 constexpr const char* kTruncated = "le fichier est tronqué";
@@ -179,8 +179,7 @@ QImage IndexedOver(const QImage& indexed, QRgb background) {
   QList<QRgb> table = indexed.colorTable();
   for (QRgb& colour : table) colour = qAlpha(colour) == 0 ? (0xFF000000u | background) : (0xFF000000u | colour);
   QImage out(indexed.size(), QImage::Format_RGB32);
-  if (out.isNull()) throw PlatformError("Mémoire insuffisante pour une image de " + std::to_string(indexed.width()) +
-                                        " × " + std::to_string(indexed.height()) + " pixels.");
+  if (out.isNull()) throw PlatformError::OutOfMemory("une image de " + SizeInPixels(indexed.width(), indexed.height()));
   const QRgb* colours = table.constData();
   const int width = indexed.width();
   for (int y = 0; y < indexed.height(); ++y) {
@@ -195,13 +194,12 @@ QImage IndexedOver(const QImage& indexed, QRgb background) {
 
 void CheckPictureSize(std::int64_t width, std::int64_t height, const std::string& what) {
   if (width <= 0 || height <= 0) {
-    throw PlatformError("Impossible d'utiliser " + what + " : sa taille (" + std::to_string(width) + " × " +
-                        std::to_string(height) + " pixels) est nulle.");
+    throw PlatformError::Cannot("d'utiliser", what, "sa taille (" + SizeInPixels(width, height) + ") est nulle");
   }
   if (width * height > kMaxPicturePixels) {
-    throw PlatformError("Impossible d'utiliser " + what + " : sa taille (" + std::to_string(width) + " × " +
-                        std::to_string(height) + " pixels) dépasse la limite de " +
-                        std::to_string(kMaxPicturePixels >> 20) + " mégapixels.");
+    throw PlatformError::Cannot("d'utiliser", what,
+                                "sa taille (" + SizeInPixels(width, height) + ") dépasse la limite de " +
+                                    std::to_string(kMaxPicturePixels >> 20) + " mégapixels");
   }
 }
 
@@ -268,11 +266,11 @@ std::string SaveCause(const QSaveFile& file, int savedErrno) {
 }  // namespace
 
 void SaveBitmap(const QImage& image, const std::string& path) {
-  const std::string what = "enregistrer l'image « " + path + " »";
-  if (image.isNull()) throw PlatformError("Impossible d'" + what + " : l'image est vide.");
+  const std::string what = "l'image " + Quoted(path);
+  if (image.isNull()) throw PlatformError::Cannot("d'enregistrer", what, "l'image est vide");
   QSaveFile file(QString::fromStdString(path));
   errno = 0;
-  if (!file.open(QIODevice::WriteOnly)) throw PlatformError("Impossible d'" + what + " : " + SaveCause(file, errno) + ".");
+  if (!file.open(QIODevice::WriteOnly)) throw PlatformError::Cannot("d'enregistrer", what, SaveCause(file, errno));
   QImageWriter writer(&file, "bmp");
   errno = 0;
   const bool written = writer.write(image);
@@ -281,10 +279,10 @@ void SaveBitmap(const QImage& image, const std::string& path) {
     const std::string cause = file.error() != QFileDevice::NoError ? SaveCause(file, writeErrno)
                                                                     : writer.errorString().toStdString();
     file.cancelWriting();
-    throw PlatformError("Impossible d'" + what + " : " + cause + ".");
+    throw PlatformError::Cannot("d'enregistrer", what, cause);
   }
   errno = 0;
-  if (!file.commit()) throw PlatformError("Impossible d'" + what + " : " + SaveCause(file, errno) + ".");
+  if (!file.commit()) throw PlatformError::Cannot("d'enregistrer", what, SaveCause(file, errno));
 }
 
 }  // namespace platform

@@ -1,24 +1,34 @@
 // How handlers deal with failures.
 //
 // Handlers that run step by step skip a failing step and go on with the next
-// one: each such step runs through ResumeNext. Every other handler that the
-// toolkit calls runs through ReportFailures, which shows the failure's message
-// and lets the program go on. Neither catches ProgramEnd.
+// one: each such step runs through ResumeNext, which shows the user nothing
+// and hands the skipped failure's message to the skipped-step hook. Every
+// other handler that the toolkit calls runs through ReportFailures, which
+// shows the failure's message and lets the program go on. Neither catches
+// ProgramEnd.
 #pragma once
 
 #include <exception>
 #include <functional>
-#include <new>
 #include <string>
 
 namespace platform {
+
+// The message that a failure shows the user.
+std::string MessageOf(const std::exception& failure);
+
+// Hands the message of a skipped step to the hook, if one is set.
+void ReportSkippedStep(const std::string& message);
+
+// Receives the message of every step that ResumeNext skips; none by default.
+void SetSkippedStepHook(std::function<void(const std::string&)> hook);
 
 template <class Step>
 void ResumeNext(Step&& step) {
   try {
     step();
-  } catch (const std::exception&) {
-    // A failing step is skipped on purpose; the handler goes on.
+  } catch (const std::exception& failure) {
+    ReportSkippedStep(MessageOf(failure));
   }
 }
 
@@ -33,10 +43,8 @@ template <class Handler>
 void ReportFailures(Handler&& handler) {
   try {
     handler();
-  } catch (const std::bad_alloc&) {
-    ReportFailure("Mémoire insuffisante pour terminer l'opération.");
   } catch (const std::exception& failure) {
-    ReportFailure(failure.what());
+    ReportFailure(MessageOf(failure));
   }
 }
 

@@ -1,7 +1,9 @@
 #include <QApplication>
+#include <QDir>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QStyle>
@@ -21,6 +23,7 @@
 
 #include "Design.h"
 #include "Gif.h"
+#include "ResumeNext.h"
 
 namespace {
 
@@ -409,4 +412,35 @@ TEST_F(Started, FileListChoosesAFileOnlyWhenTheUserSelectsOne) {
   EXPECT_EQ(window->filSource->FileName(), "a.gif");
   EXPECT_EQ(clicks, 1);
   EXPECT_EQ(window->filSource->Files(), (std::vector<std::string>{"a.gif", "b.GIF"}));
+}
+
+// A double-click on a folder moves the list there; on a folder that vanished
+// since the list was drawn, the list stays and the step is skipped quietly.
+TEST_F(Started, FolderListFollowsADoubleClickedFolderAndStaysWhenItHasVanished) {
+  QTemporaryDir folder;
+  ASSERT_TRUE(QDir(folder.path()).mkdir("kept") && QDir(folder.path()).mkdir("gone"));
+  const std::string root = folder.path().toStdString();
+  std::vector<std::string> skipped;
+  platform::SetSkippedStepHook([&](const std::string& message) { skipped.push_back(message); });
+  window->dirSource->SetPath(root);
+  auto* list = window->dirSource->findChild<QListWidget*>();
+  ASSERT_NE(list, nullptr);
+  auto doubleClick = [list](const QString& name) {
+    const QList<QListWidgetItem*> rows = list->findItems(name, Qt::MatchEndsWith);
+    ASSERT_EQ(rows.size(), 1) << name.toStdString();
+    const QPoint at = list->visualItemRect(rows.front()).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+  };
+
+  ASSERT_TRUE(QDir(folder.path()).rmdir("gone"));
+  doubleClick("gone");
+  EXPECT_EQ(window->dirSource->Path(), root);
+  EXPECT_EQ(skipped, (std::vector<std::string>{"Impossible de ouvrir le dossier « " + root +
+                                               "/gone » : le fichier ou le dossier n'existe pas."}));
+
+  doubleClick("kept");
+  EXPECT_EQ(window->dirSource->Path(), root + "/kept");
+  EXPECT_EQ(skipped.size(), 1u);
+  platform::SetSkippedStepHook({});
 }

@@ -19,6 +19,8 @@
 
 namespace {
 
+using namespace platform::win32;
+
 constexpr QRgb kRed = 0xFFFF0000;
 constexpr QRgb kDarkBlue = 0xFF000088;
 constexpr QRgb kGreen = 0xFF00FF00;

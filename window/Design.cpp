@@ -1,7 +1,8 @@
 #include "Design.h"
 
-#include <stdexcept>
 #include <string>
+
+#include "Errors.h"
 
 namespace design {
 
@@ -158,7 +159,8 @@ const Control& Find(std::string_view name) {
   for (const Control& control : Controls()) {
     if (control.name == name) return control;
   }
-  throw std::out_of_range("no control named " + std::string(name) + " in the window's design");
+  throw platform::PlatformError::Cannot("de trouver", "le contrôle " + platform::Quoted(std::string(name)),
+                                        "il n'est pas dans le dessin de la fenêtre");
 }
 
 }  // namespace design

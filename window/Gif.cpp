@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QIcon>
-#include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
@@ -11,7 +10,6 @@
 #include "Application.h"
 #include "Design.h"
 #include "Errors.h"
-#include "FileServices.h"
 #include "Fonts.h"
 #include "ResumeNext.h"
 
@@ -19,113 +17,75 @@ using platform::ResumeNext;
 
 namespace {
 
-QString Text(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
-
-Qt::Alignment Alignment(design::Align align) {
-  switch (align) {
-    case design::Align::Centre: return Qt::AlignHCenter;
-    case design::Align::Right: return Qt::AlignRight;
-    case design::Align::Left: break;
-  }
-  return Qt::AlignLeft;
-}
-
-platform::Picture ResourcePicture(std::string_view name) {
-  if (name.empty()) return {};
-  const QImage image(":/pictures/" + Text(name));
-  if (image.isNull()) throw std::logic_error("the picture " + std::string(name) + " is missing from the resources");
-  return platform::Picture(image);
-}
-
-platform::Control* NewControl(const design::Control& row, QWidget* parent, int unitsPerPixel) {
-  using design::Kind;
-  switch (row.kind) {
-    case Kind::Frame: return new platform::Frame(parent, unitsPerPixel);
-    case Kind::Label: return new platform::Label(parent, unitsPerPixel);
-    case Kind::Image: return new platform::ImageBox(parent, unitsPerPixel);
-    case Kind::PictureBox: return new platform::PictureBox(parent, unitsPerPixel, row.autoSize);
-    case Kind::TextBox: return new platform::TextBox(parent, unitsPerPixel);
-    case Kind::HScrollBar: return new platform::HScrollBar(parent, unitsPerPixel);
-    case Kind::CommandButton: return new platform::CommandButton(parent, unitsPerPixel);
-    case Kind::Shape: return new platform::Shape(parent, unitsPerPixel);
-    case Kind::DriveList: return new platform::DriveList(parent, unitsPerPixel);
-    case Kind::FolderList: return new platform::FolderList(parent, unitsPerPixel);
-    case Kind::FileList: return new platform::FileList(parent, unitsPerPixel);
-  }
-  throw std::logic_error("the control " + std::string(row.name) + " is of no known kind");
-}
-
-// Font and place first, so that auto-sized labels fit their caption as drawn.
-void ApplyDesign(const design::Control& row, platform::Control* control) {
-  if (!row.font.name.empty()) {
-    control->setFont(platform::DesignFont(row.font.name, row.font.points, row.font.bold, row.font.underline));
-  }
-  if (row.systemColours) {
-    const QPalette system = QApplication::palette();
-    control->SetBackColor(platform::FromQRgb(system.color(QPalette::Base).rgb()));
-    control->SetForeColor(platform::FromQRgb(system.color(QPalette::Text).rgb()));
-  } else {
-    control->SetBackColor(row.backColor);
-    control->SetForeColor(row.foreColor);
-  }
-  control->Move(row.left, row.top, row.width, row.height);
-  if (!row.toolTip.empty()) control->setToolTip(Text(row.toolTip));
-  control->SetCustomPointer(row.customCursor);
-
-  if (auto* frame = dynamic_cast<platform::Frame*>(control)) {
-    frame->SetBorder(row.border);
-    frame->SetCaption(Text(row.caption));
-  } else if (auto* label = dynamic_cast<platform::Label*>(control)) {
-    label->SetAlignment(Alignment(row.align));
-    label->SetTransparent(row.transparent);
-    label->SetWordWrap(row.wordWrap);
-    label->SetCaption(Text(row.caption));
-    label->SetAutoSize(row.autoSize);
-  } else if (auto* image = dynamic_cast<platform::ImageBox*>(control)) {
-    image->SetPicture(ResourcePicture(row.picture));
-  } else if (auto* pictureBox = dynamic_cast<platform::PictureBox*>(control)) {
-    if (!row.picture.empty()) pictureBox->SetPicture(ResourcePicture(row.picture));
-  } else if (auto* textBox = dynamic_cast<platform::TextBox*>(control)) {
-    textBox->SetAlignment(Alignment(row.align));
-    textBox->SetBorder(row.border);
-    textBox->SetLocked(row.readOnly);
-    textBox->SetText(Text(row.caption));
-  } else if (auto* scrollBar = dynamic_cast<platform::HScrollBar*>(control)) {
-    scrollBar->SetRange(row.scroll.min, row.scroll.max);
-    scrollBar->SetSmallChange(row.scroll.smallChange);
-    scrollBar->SetLargeChange(row.scroll.largeChange);
-    scrollBar->SetValue(row.scroll.value);
-  } else if (auto* button = dynamic_cast<platform::CommandButton*>(control)) {
-    button->Caption = Text(row.caption);
-  } else if (auto* shape = dynamic_cast<platform::Shape*>(control)) {
-    shape->SetRounded(row.rounded);
-  } else if (auto* files = dynamic_cast<platform::FileList*>(control)) {
-    files->SetPattern(Text(row.caption));
-  }
-  control->setVisible(row.visible);
-}
+using ControlsByName = std::map<std::string, platform::Control*>;
 
 template <class T>
-T* Named(const std::map<std::string, platform::Control*>& controls, const std::string& name) {
-  auto* control = dynamic_cast<T*>(controls.at(name));
-  if (control == nullptr) throw std::logic_error("control " + name + " is not of the expected kind");
+T* Named(const ControlsByName& controls, const std::string& name) {
+  const auto found = controls.find(name);
+  if (found == controls.end()) {
+    throw platform::PlatformError::Cannot("de trouver", "le contrôle " + platform::Quoted(name),
+                                          "il n'est pas dans le dessin de la fenêtre");
+  }
+  auto* control = dynamic_cast<T*>(found->second);
+  if (control == nullptr) {
+    throw platform::PlatformError::Cannot("de trouver", "le contrôle " + platform::Quoted(name),
+                                          "il n'est pas du genre attendu");
+  }
   return control;
 }
 
+template <class T>
+struct IsControlArray : std::false_type {};
 template <class T, std::size_t N>
-void NamedArray(const std::map<std::string, platform::Control*>& controls, const std::string& name,
-                std::array<T*, N>& elements, std::size_t first = 0) {
-  for (std::size_t index = first; index < N; ++index) {
-    elements[index] = Named<T>(controls, name + "(" + std::to_string(index) + ")");
+struct IsControlArray<std::array<T*, N>> : std::true_type {};
+
+// Points a field of the window at the control of that name, or each element
+// of a control array at the control "name(index)".
+template <auto field>
+void Bind(Gif& window, std::string_view name, const ControlsByName& controls) {
+  auto& member = window.*field;
+  using Member = std::remove_reference_t<decltype(member)>;
+  if constexpr (IsControlArray<Member>::value) {
+    using Element = std::remove_pointer_t<typename Member::value_type>;
+    for (std::size_t index = 0; index < member.size(); ++index) {
+      member[index] = Named<Element>(controls, std::string(name) + "(" + std::to_string(index) + ")");
+    }
+  } else {
+    member = Named<std::remove_pointer_t<Member>>(controls, std::string(name));
   }
 }
+
+struct Field {
+  std::string_view name;
+  void (*bind)(Gif&, std::string_view, const ControlsByName&);
+};
+
+// Every field of the window that holds controls, by the controls' name.
+constexpr Field kFields[] = {
+    {"Frame1", Bind<&Gif::Frame1>},         {"Frame2", Bind<&Gif::Frame2>},     {"Frame3", Bind<&Gif::Frame3>},
+    {"Frame4", Bind<&Gif::Frame4>},         {"FraCoul", Bind<&Gif::FraCoul>},   {"filSource", Bind<&Gif::filSource>},
+    {"dirSource", Bind<&Gif::dirSource>},   {"dirDest", Bind<&Gif::dirDest>},   {"drvSource", Bind<&Gif::drvSource>},
+    {"drvDest", Bind<&Gif::drvDest>},       {"btnSuiv", Bind<&Gif::btnSuiv>},   {"Image1", Bind<&Gif::Image1>},
+    {"Image2", Bind<&Gif::Image2>},         {"Image3", Bind<&Gif::Image3>},     {"Image4", Bind<&Gif::Image4>},
+    {"Image5", Bind<&Gif::Image5>},         {"Image6", Bind<&Gif::Image6>},     {"Image7", Bind<&Gif::Image7>},
+    {"Image8", Bind<&Gif::Image8>},         {"Ferme", Bind<&Gif::Ferme>},       {"imgTmp", Bind<&Gif::imgTmp>},
+    {"picCouleur", Bind<&Gif::picCouleur>}, {"Label6", Bind<&Gif::Label6>},     {"Label7", Bind<&Gif::Label7>},
+    {"Label8", Bind<&Gif::Label8>},         {"Label9", Bind<&Gif::Label9>},     {"Label10", Bind<&Gif::Label10>},
+    {"Label11", Bind<&Gif::Label11>},       {"Label12", Bind<&Gif::Label12>},   {"LabTTT", Bind<&Gif::LabTTT>},
+    {"Picture1", Bind<&Gif::Picture1>},     {"PicCoul", Bind<&Gif::PicCoul>},   {"HScroll1", Bind<&Gif::HScroll1>},
+    {"HScroll2", Bind<&Gif::HScroll2>},     {"HScroll3", Bind<&Gif::HScroll3>}, {"Text2", Bind<&Gif::Text2>},
+    {"Shape2", Bind<&Gif::Shape2>},         {"Shape3", Bind<&Gif::Shape3>},     {"Shape4", Bind<&Gif::Shape4>},
+    {"Shape5", Bind<&Gif::Shape5>},         {"Shape6", Bind<&Gif::Shape6>},     {"Text1", Bind<&Gif::Text1>},
+    {"Label1", Bind<&Gif::Label1>},         {"Label5", Bind<&Gif::Label5>},     {"Shape1", Bind<&Gif::Shape1>},
+    {"picTmp", Bind<&Gif::picTmp>},         {"picGif", Bind<&Gif::picGif>},
+};
 
 }  // namespace
 
 Gif::Gif() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint) {
   const design::Window& window = design::WindowDesign();
-  setWindowTitle(Text(window.title));
-  setWindowIcon(QIcon(":/pictures/" + Text(window.icon)));
+  setWindowTitle(platform::DesignText(window.title));
+  setWindowIcon(QIcon(":/pictures/" + platform::DesignText(window.icon)));
   setFixedSize(window.clientWidth, window.clientHeight);
   setFont(platform::DesignFont(window.font.name, window.font.points));
   setMouseTracking(true);
@@ -145,63 +105,15 @@ void Gif::BuildControls() {
   for (int pass = 0; pass < 2; ++pass) {
     for (const design::Control& row : rows) {
       if (row.container.empty() != (pass == 0)) continue;
-      QWidget* parent = row.container.empty() ? static_cast<QWidget*>(this) : controls_.at(std::string(row.container));
+      QWidget* parent = row.container.empty() ? static_cast<QWidget*>(this)
+                                              : Named<platform::Control>(controls_, std::string(row.container));
       const int unitsPerPixel = row.container.empty() ? 1 : platform::kTwipsPerPixel;
-      platform::Control* control = NewControl(row, parent, unitsPerPixel);
-      controls_[std::string(row.name)] = control;
-      ApplyDesign(row, control);
+      controls_[std::string(row.name)] = platform::CreateControl(row, parent, unitsPerPixel);
     }
   }
   // Stacking: the first row of each container ends on top.
   for (auto row = rows.rbegin(); row != rows.rend(); ++row) controls_.at(std::string(row->name))->raise();
-
-  Frame1 = Named<platform::Frame>(controls_, "Frame1");
-  Frame2 = Named<platform::Frame>(controls_, "Frame2");
-  Frame3 = Named<platform::Frame>(controls_, "Frame3");
-  Frame4 = Named<platform::Frame>(controls_, "Frame4");
-  FraCoul = Named<platform::Frame>(controls_, "FraCoul");
-  filSource = Named<platform::FileList>(controls_, "filSource");
-  dirSource = Named<platform::FolderList>(controls_, "dirSource");
-  dirDest = Named<platform::FolderList>(controls_, "dirDest");
-  drvSource = Named<platform::DriveList>(controls_, "drvSource");
-  drvDest = Named<platform::DriveList>(controls_, "drvDest");
-  btnSuiv = Named<platform::CommandButton>(controls_, "btnSuiv");
-  Image1 = Named<platform::ImageBox>(controls_, "Image1");
-  Image2 = Named<platform::ImageBox>(controls_, "Image2");
-  Image3 = Named<platform::ImageBox>(controls_, "Image3");
-  Image4 = Named<platform::ImageBox>(controls_, "Image4");
-  Image5 = Named<platform::ImageBox>(controls_, "Image5");
-  Image6 = Named<platform::ImageBox>(controls_, "Image6");
-  Image7 = Named<platform::ImageBox>(controls_, "Image7");
-  Image8 = Named<platform::ImageBox>(controls_, "Image8");
-  Ferme = Named<platform::ImageBox>(controls_, "Ferme");
-  imgTmp = Named<platform::ImageBox>(controls_, "imgTmp");
-  picCouleur = Named<platform::Label>(controls_, "picCouleur");
-  Label6 = Named<platform::Label>(controls_, "Label6");
-  Label7 = Named<platform::Label>(controls_, "Label7");
-  Label8 = Named<platform::Label>(controls_, "Label8");
-  Label9 = Named<platform::Label>(controls_, "Label9");
-  Label10 = Named<platform::Label>(controls_, "Label10");
-  Label11 = Named<platform::Label>(controls_, "Label11");
-  Label12 = Named<platform::Label>(controls_, "Label12");
-  LabTTT = Named<platform::Label>(controls_, "LabTTT");
-  Picture1 = Named<platform::PictureBox>(controls_, "Picture1");
-  PicCoul = Named<platform::PictureBox>(controls_, "PicCoul");
-  HScroll1 = Named<platform::HScrollBar>(controls_, "HScroll1");
-  HScroll2 = Named<platform::HScrollBar>(controls_, "HScroll2");
-  HScroll3 = Named<platform::HScrollBar>(controls_, "HScroll3");
-  Text2 = Named<platform::TextBox>(controls_, "Text2");
-  Shape2 = Named<platform::Shape>(controls_, "Shape2");
-  Shape3 = Named<platform::Shape>(controls_, "Shape3");
-  Shape4 = Named<platform::Shape>(controls_, "Shape4");
-  Shape5 = Named<platform::Shape>(controls_, "Shape5");
-  Shape6 = Named<platform::Shape>(controls_, "Shape6");
-  NamedArray(controls_, "Text1", Text1);
-  NamedArray(controls_, "Label1", Label1);
-  NamedArray(controls_, "Label5", Label5);
-  NamedArray(controls_, "Shape1", Shape1);
-  NamedArray(controls_, "picTmp", picTmp);
-  NamedArray(controls_, "picGif", picGif);
+  for (const Field& field : kFields) field.bind(*this, field.name, controls_);
 }
 
 platform::Control* Gif::ControlNamed(const std::string& name) const {
@@ -282,9 +194,4 @@ void Gif::Ferme_Click() {
 void Gif::closeEvent(QCloseEvent* event) {
   event->accept();
   Form_Unload();
-}
-
-void Gif::dirSource_Change() {
-  ResumeNext([&] { filSource->SetPath(dirSource->Path()); });
-  ResumeNext([&] { platform::ChangeCurrentFolder(filSource->Path()); });
 }

@@ -1,5 +1,5 @@
-// The one window of the program: its controls, its fields and its handlers.
-// The splitter's operations are implemented in frames/, the rest here.
+// The one window of the program: its controls, its fields and its handlers,
+// each concern's handlers in a file of its own.
 #pragma once
 
 #include <QWidget>
@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "Controls.h"
@@ -93,15 +94,15 @@ class Gif : public QWidget {
   std::function<void(int button, int shift, float x, float y)> MouseDown;
   std::function<void(int button, int shift, float x, float y)> MouseMove;
 
-  // Handlers.
-  void Form_Load();
-  void Form_Unload();
-  void Ferme_Click();
-  void Form_MouseDown(int Button, int Shift, float X, float Y);
-  void dirSource_Change();
-  void filSource_Click();
-  void btnSuiv_Click();
-  void Image4_Click();
+  // Handlers, each in the file of its concern.
+  void Form_Load();                                              // Gif.cpp
+  void Form_Unload();                                            // Gif.cpp
+  void Ferme_Click();                                            // Gif.cpp
+  void Form_MouseDown(int Button, int Shift, float X, float Y);  // Shape.cpp
+  void dirSource_Change();                                       // SourceLists.cpp
+  void filSource_Click();                                        // Preview.cpp
+  void btnSuiv_Click();                                          // Preview.cpp
+  void Image4_Click();                                           // Export.cpp
 
   // Whether a preview loop or an export is under way.
   bool PreviewLoopRunning() const { return previewLoopRunning_; }
@@ -121,7 +122,7 @@ class Gif : public QWidget {
   void WireHandlers();
   void BeginWindowDrag();
 
-  // The frame walk.
+  // The frame walk (FrameWalk.cpp).
   void WalkGifFrames(const std::string& GifPath, bool IsMeasurePass, const std::string& DestFolder, bool IsPreview,
                      const std::int32_t& PreviewIndex, std::string& GifFileName);
   void HandleFrame(const std::string& gifPath, const std::string& scratchPath, std::string_view chunk, bool IsMeasurePass, std::int32_t FrameIndex,
@@ -129,14 +130,14 @@ class Gif : public QWidget {
   std::string ScratchPath() const;
   static std::string FrameDescription(const std::string& gifPath, std::int32_t frameIndex);
 
-  // The export.
+  // The export (Export.cpp).
   void ExportChosenFile();
   void MeasureStep();
   void ExportStep(std::int32_t FrameIndex, std::int32_t FrameLeft, std::int32_t FrameTop, const std::string& baseName);
   void ExportFinish(std::int32_t FrameIndex, const std::string& baseName);
   void FitCompositeView();
 
-  // The preview.
+  // The preview (Preview.cpp).
   void EnterPreviewLoop();
   void AnimatePreview();
   void WaitSeconds(float seconds);
@@ -151,6 +152,9 @@ class Gif : public QWidget {
   bool exportRunning_ = false;
   bool previewWaitsForExport_ = false;
   std::uint64_t fileChoices_ = 0;
-  int framesInWalk_ = 0;          // frames the running export walk will paint
-  std::string compositeRefusal_;  // why the running export cannot build its composite
+  int framesInWalk_ = 0;  // frames the running export walk will paint
+  struct PixelSize {
+    std::int64_t width = 0, height = 0;
+  };
+  std::optional<PixelSize> refusedComposite_;  // the composite's size that the running export refused
 };

@@ -2,15 +2,17 @@
 #include "Gif.h"
 #include "Module1.h"
 
+namespace win32 = platform::win32;
+
 void Gif::ShapeWindow() {
   // Picture1 measures its inside in pixels, keeps what is drawn on it, takes
   // the size of its picture and has no border, so its drawn image is the skin.
-  SetWindowRgn(this, RegionFromPicture(*Picture1), true);
+  win32::SetWindowRgn(this, RegionFromPicture(*Picture1), true);
 }
 
 void Gif::Form_MouseDown(int, int, float, float) { BeginWindowDrag(); }
 
 void Gif::BeginWindowDrag() {
-  ReleaseCapture();
-  SendMessageA(this, WM_NCLBUTTONDOWN, HTCAPTION, 0);
+  win32::ReleaseCapture();
+  win32::SendMessageA(this, win32::WM_NCLBUTTONDOWN, win32::HTCAPTION, 0);
 }

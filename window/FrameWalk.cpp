@@ -1,39 +1,27 @@
 // The frame walk: cuts the chosen GIF at every frame start into one-frame
 // scratch files and hands each to the measure, export or preview step.
 #include <optional>
-#include <unistd.h>
 
 #include "Application.h"
 #include "ByteRules.h"
 #include "Errors.h"
 #include "FileServices.h"
 #include "Gif.h"
+#include "ResumeNext.h"
+#include "ScopeGuard.h"
 
 namespace {
 
-// Deletes the scratch file when a step fails between writing and deleting it.
-class ScratchFile {
- public:
-  ScratchFile(const std::string& path, std::string_view bytes) : path_(path) { platform::WriteWholeFile(path_, bytes); }
-  ~ScratchFile() {
-    if (!deleted_) ::unlink(path_.c_str());
-  }
-  void Delete() {
-    deleted_ = true;
-    platform::DeleteFile(path_);
-  }
-  ScratchFile(const ScratchFile&) = delete;
-  ScratchFile& operator=(const ScratchFile&) = delete;
-
- private:
-  std::string path_;
-  bool deleted_ = false;
-};
+// Deletes the scratch file when the step that wrote it fails before deleting
+// it: the step's own failure is the one reported, a failed delete is skipped.
+auto DeletedOnFailure(const std::string& path) {
+  return platform::OnScopeExit([path] { platform::ResumeNext([&path] { platform::DeleteFile(path); }); });
+}
 
 }  // namespace
 
 std::string Gif::FrameDescription(const std::string& gifPath, std::int32_t frameIndex) {
-  return "la vue " + std::to_string(frameIndex) + " du fichier « " + gifPath + " »";
+  return "la vue " + std::to_string(frameIndex) + " du fichier " + platform::Quoted(gifPath);
 }
 
 std::string Gif::ScratchPath() const { return frames::JoinPath(platform::ScratchFolder(), "tmp.gif"); }
@@ -47,7 +35,7 @@ void Gif::WalkGifFrames(const std::string& GifPath, bool IsMeasurePass, const st
 
   if (!GifFileName.empty()) {
     std::optional<std::string> baseName = frames::CutBaseName(GifFileName);
-    if (!baseName) throw platform::PlatformError("Le nom de fichier « " + GifFileName + " » est trop court.");
+    if (!baseName) throw platform::PlatformError::Invalid("Le nom de fichier", GifFileName, "est trop court");
     GifFileName = std::move(*baseName);
   }
   if (!IsPreview) {
@@ -68,24 +56,29 @@ void Gif::WalkGifFrames(const std::string& GifPath, bool IsMeasurePass, const st
 
   auto writeScratch = [&](frames::ByteRange chunk) {
     FileBuffer.Chunk = frames::ScratchBytes(*contents, plan.header, chunk);
+    platform::WriteWholeFile(scratchPath, FileBuffer.Chunk);
     return std::string_view(*contents).substr(chunk.begin, chunk.size());
+  };
+  auto deleteScratch = [&](auto& onFailure) {
+    onFailure.Dismiss();
+    platform::DeleteFile(scratchPath);
   };
 
   for (std::size_t pass = 0;; ++pass) {
     const bool found = pass < plan.loopChunks.size();
     if (found) {
       const std::string_view chunk = writeScratch(plan.loopChunks[pass]);
-      ScratchFile scratch(scratchPath, FileBuffer.Chunk);
+      auto scratch = DeletedOnFailure(scratchPath);
       if (IsPreview) {
         if (FrameIndex == PreviewIndex) {
           PreviewShow(scratchPath);
-          scratch.Delete();
+          deleteScratch(scratch);
           return;
         }
       } else {
         HandleFrame(GifPath, scratchPath, chunk, IsMeasurePass, FrameIndex, GifFileName);
       }
-      scratch.Delete();
+      deleteScratch(scratch);
     }
     ++FrameIndex;
     platform::DoEvents();
@@ -95,14 +88,14 @@ void Gif::WalkGifFrames(const std::string& GifPath, bool IsMeasurePass, const st
 
   if (plan.lastChunk) {
     const std::string_view chunk = writeScratch(*plan.lastChunk);
-    ScratchFile scratch(scratchPath, FileBuffer.Chunk);
+    auto scratch = DeletedOnFailure(scratchPath);
     if (IsPreview) {
       FinalPreviewShow(scratchPath);
-      scratch.Delete();
+      deleteScratch(scratch);
       return;
     }
     HandleFrame(GifPath, scratchPath, chunk, IsMeasurePass, FrameIndex - 1, GifFileName);
-    scratch.Delete();
+    deleteScratch(scratch);
   }
 
   if (IsMeasurePass) {
@@ -118,9 +111,9 @@ void Gif::HandleFrame(const std::string& gifPath, const std::string& scratchPath
   if (FrameIndex > 0) {
     const std::optional<frames::FrameOffset> read = frames::ReadFrameOffset(chunk);
     if (!read) {
-      throw platform::PlatformError("Impossible de lire " + FrameDescription(gifPath, FrameIndex) +
-                                    " : elle est trop courte pour donner sa position (" +
-                                    std::to_string(chunk.size()) + " octets).");
+      throw platform::PlatformError::Cannot(
+          "de lire", FrameDescription(gifPath, FrameIndex),
+          "elle est trop courte pour donner sa position (" + std::to_string(chunk.size()) + " octets)");
     }
     offset = *read;
   }

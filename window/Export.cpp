@@ -6,35 +6,16 @@
 #include "ByteRules.h"
 #include "Errors.h"
 #include "Geometry.h"
-#include "ResumeNext.h"
 #include "Gif.h"
+#include "ResumeNext.h"
+#include "ScopeGuard.h"
 #include "Shell.h"
-
-namespace {
-
-// Clears a flag on every way out of a scope.
-class FlagUp {
- public:
-  explicit FlagUp(bool& flag) : flag_(flag) { flag_ = true; }
-  ~FlagUp() { flag_ = false; }
-  FlagUp(const FlagUp&) = delete;
-  FlagUp& operator=(const FlagUp&) = delete;
-
- private:
-  bool& flag_;
-};
-
-std::string CompositeTooLarge(std::int64_t width, std::int64_t height) {
-  return "elle serait trop grande (" + std::to_string(width) + " × " + std::to_string(height) +
-         " pixels) ; les vues ont été enregistrées";
-}
-
-}  // namespace
 
 void Gif::Image4_Click() {
   if (exportRunning_) return;  // a click during an export starts no second one inside it
   if (!filSource->FileName().empty()) {
-    FlagUp running(exportRunning_);
+    exportRunning_ = true;
+    const auto lowered = platform::OnScopeExit([this] { exportRunning_ = false; });
     platform::ReportFailures([this] { ExportChosenFile(); });
   }
   LabTTT->SetVisible(false);
@@ -53,7 +34,7 @@ void Gif::ExportChosenFile() {
   const std::string path = Fi;
   const std::string fileName = filSource->FileName();
   const std::int32_t noPreview = 0;
-  compositeRefusal_.clear();
+  refusedComposite_.reset();
 
   std::string pathCopy = path;
   std::string nameCopy = fileName;
@@ -77,13 +58,13 @@ void Gif::MeasureStep() {
 void Gif::ExportStep(std::int32_t FrameIndex, std::int32_t FrameLeft, std::int32_t FrameTop, const std::string& baseName) {
   const QImage frame = picTmp[0]->Image();
   platform::SaveBitmap(frame, frames::FrameBitmapPath(Fi4, baseName, FrameIndex));
-  if (!compositeRefusal_.empty()) return;
+  if (refusedComposite_) return;
 
   platform::PictureBox& strip = *picGif[0];
   const std::int64_t width = std::int64_t{strip.InnerWidth()} + MaxFrameWidth;
   if (frames::BmpFileBytes(width, MaxFrameHeight) > frames::kMaxBitmapFileBytes ||
       width * MaxFrameHeight > platform::kMaxPicturePixels || width > platform::kMaxImageWidth) {
-    compositeRefusal_ = CompositeTooLarge(width, MaxFrameHeight);
+    refusedComposite_ = PixelSize{width, MaxFrameHeight};
     return;
   }
   strip.SetHeight(static_cast<float>(MaxFrameHeight));
@@ -98,13 +79,15 @@ void Gif::ExportStep(std::int32_t FrameIndex, std::int32_t FrameLeft, std::int32
 
 void Gif::ExportFinish(std::int32_t FrameIndex, const std::string& baseName) {
   const std::string compositePath = frames::CompositeBitmapPath(Fi4, baseName, FrameIndex);
-  if (!compositeRefusal_.empty()) {
-    throw platform::PlatformError("Impossible d'enregistrer l'image composite « " + compositePath + " » : " +
-                                  compositeRefusal_ + ".");
+  const std::string described = "l'image composite " + platform::Quoted(compositePath);
+  if (refusedComposite_) {
+    throw platform::PlatformError::Cannot(
+        "d'enregistrer", described,
+        "elle serait trop grande (" + platform::SizeInPixels(refusedComposite_->width, refusedComposite_->height) +
+            ") ; les vues ont été enregistrées");
   }
   if (picGif[0]->InnerWidth() == 0) {
-    throw platform::PlatformError("Impossible d'enregistrer l'image composite « " + compositePath +
-                                  " » : le fichier ne contient aucune vue.");
+    throw platform::PlatformError::Cannot("d'enregistrer", described, "le fichier ne contient aucune vue");
   }
   const QImage composite = picGif[0]->Image();
   platform::SaveBitmap(composite, compositePath);

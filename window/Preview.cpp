@@ -9,6 +9,7 @@
 #include "Geometry.h"
 #include "Gif.h"
 #include "ResumeNext.h"
+#include "ScopeGuard.h"
 
 using platform::ResumeNext;
 
@@ -35,11 +36,8 @@ void Gif::EnterPreviewLoop() {
     previewWaitsForExport_ = true;
     return;
   }
-  struct LoopFlag {
-    bool& running;
-    ~LoopFlag() { running = false; }
-  } flag{previewLoopRunning_};
   previewLoopRunning_ = true;
+  const auto lowered = platform::OnScopeExit([this] { previewLoopRunning_ = false; });
   AnimatePreview();
 }
 
