@@ -158,7 +158,7 @@ TEST_P(TruncatedFile, LoaderNamesTheCause) {
   try {
     const platform::Picture picture = platform::LoadPicture(path_);
     ASSERT_EQ(cut.loaderCause, nullptr) << "no failure";
-    EXPECT_TRUE(fixture::SamePixels(picture.drawnOver(0xFFFFFF), fixture::ExpectedFrame(kFrame0, kPalette, 0xFFFFFF)));
+    EXPECT_TRUE(fixture::SamePixels(picture.DrawnOver(0xFFFFFF), fixture::ExpectedFrame(kFrame0, kPalette, 0xFFFFFF)));
   } catch (const platform::PlatformError& failure) {
     ASSERT_NE(cut.loaderCause, nullptr) << failure.what();
     EXPECT_EQ(failure.what(), "Impossible de lire l'image « " + path_ + " » : " + cut.loaderCause + ".");

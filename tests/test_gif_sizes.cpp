@@ -91,7 +91,7 @@ TEST_F(LongestSides, FramesAndStripExport) {
       }
     }
     EXPECT_TRUE(SamePixels(Output("anim (3vues).bmp"), strip));
-    EXPECT_TRUE(SamePixels(window_->gif.Image1->GetPicture().image(), strip));
+    EXPECT_TRUE(SamePixels(window_->gif.Image1->GetPicture().Image(), strip));
     EXPECT_EQ(QDir(QString::fromStdString(dest_ + "/anim")).entryList(QDir::Files).size(), 4);
     std::filesystem::remove_all(dest_ + "/anim");
   }
@@ -126,13 +126,13 @@ TEST_F(LongestSides, StripWiderThanAnImageCanBeIsRefusedAfterEveryFrameIsWritten
 TEST(Canvas, RefusesAWidthBeyondWhatAnImageHolds) {
   platform::Canvas canvas(0, 1, kBackground, false);
   try {
-    canvas.setWidth(platform::kMaxImageWidth + 1);
+    canvas.SetWidth(platform::kMaxImageWidth + 1);
     ADD_FAILURE() << "no failure";
   } catch (const platform::PlatformError& failure) {
     EXPECT_STREQ(failure.what(),
                  "Impossible de créer un dessin de 67108864 × 1 pixels : la limite est de 67108863 pixels de large.");
   }
-  EXPECT_EQ(canvas.width(), 0);
+  EXPECT_EQ(canvas.Width(), 0);
 }
 
 // The preview shows the first picture on choosing the file, then the last
@@ -154,7 +154,7 @@ TEST_F(LongestSides, PreviewShowsAWideAndATallFrame) {
   std::vector<Shown> shown;
   platform::SetPumpHook([&] {
     const platform::ImageBox& box = *window_->gif.imgTmp;
-    shown.push_back({box.GetPicture().image(), window_->gif.imgTmp->grab().toImage(), box.Top(), box.Width(),
+    shown.push_back({box.GetPicture().Image(), window_->gif.imgTmp->grab().toImage(), box.Top(), box.Width(),
                      box.Height(), box.Stretch()});
     if (shown.size() == 3) platform::End();
   });
