@@ -136,7 +136,7 @@ void SkinRegionScan(benchmark::State& state) {
     platform::win32::DeleteObject(region);
   }
   const platform::Canvas& skin = window.Picture1->GetCanvas();
-  state.SetLabel(std::to_string(skin.width() * skin.height()) + " pixels");
+  state.SetLabel(std::to_string(skin.Width() * skin.Height()) + " pixels");
 }
 BENCHMARK(SkinRegionScan)->Unit(benchmark::kMicrosecond);
 #endif

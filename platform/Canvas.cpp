@@ -51,37 +51,37 @@ void Blit(QImage& dest, int clipWidth, const QImage& source, int x, int y) {
 Canvas::Canvas(int width, int height, QRgb backColor, bool autoSize)
     : width_(width), height_(height), backColor_(backColor & 0xFFFFFFu), autoSize_(autoSize) {}
 
-void Canvas::setBackColor(QRgb colour) {
+void Canvas::SetBackColor(QRgb colour) {
   backColor_ = colour & 0xFFFFFFu;
   storage_ = QImage();
   storageValid_ = false;
 }
 
-void Canvas::setPicture(Picture picture) {
+void Canvas::SetPicture(Picture picture) {
   picture_ = std::move(picture);
-  if (autoSize_ && !picture_.isEmpty()) {
-    width_ = picture_.width();
-    height_ = picture_.height();
+  if (autoSize_ && !picture_.IsEmpty()) {
+    width_ = picture_.Width();
+    height_ = picture_.Height();
   }
   storage_ = QImage();
   storageValid_ = false;
 }
 
-void Canvas::ensureStorage() const {
+void Canvas::EnsureStorage() const {
   if (storageValid_) return;
   storage_ = QImage();
   if (width_ > 0 && height_ > 0) {
-    if (!picture_.isEmpty() && picture_.width() == width_ && picture_.height() == height_) {
-      storage_ = picture_.drawnOver(backColor_);
+    if (!picture_.IsEmpty() && picture_.Width() == width_ && picture_.Height() == height_) {
+      storage_ = picture_.DrawnOver(backColor_);
     } else {
       storage_ = NewImage(width_, height_, backColor_);
-      if (!picture_.isEmpty()) Blit(storage_, width_, picture_.drawnOver(backColor_), 0, 0);
+      if (!picture_.IsEmpty()) Blit(storage_, width_, picture_.DrawnOver(backColor_), 0, 0);
     }
   }
   storageValid_ = true;
 }
 
-void Canvas::resize(int width, int height) {
+void Canvas::Resize(int width, int height) {
   CheckCanvasSize(width, height);
   if (width == width_ && height == height_) return;
   if (!storageValid_) {
@@ -116,11 +116,11 @@ void Canvas::resize(int width, int height) {
   height_ = height;
 }
 
-void Canvas::setWidth(int width) { resize(width, height_); }
-void Canvas::setHeight(int height) { resize(width_, height); }
+void Canvas::SetWidth(int width) { Resize(width, height_); }
+void Canvas::SetHeight(int height) { Resize(width_, height); }
 
-void Canvas::reserveWidth(int width) {
-  ensureStorage();
+void Canvas::ReserveWidth(int width) {
+  EnsureStorage();
   if (height_ <= 0 || width <= 0 || (!storage_.isNull() && storage_.width() >= width)) return;
   CheckCanvasSize(width, height_);
   QImage grown = NewImage(width, height_, backColor_);
@@ -128,8 +128,8 @@ void Canvas::reserveWidth(int width) {
   storage_ = std::move(grown);
 }
 
-void Canvas::paintImage(const QImage& image, int x, int y) {
-  ensureStorage();
+void Canvas::PaintImage(const QImage& image, int x, int y) {
+  EnsureStorage();
   if (storage_.isNull() || image.isNull()) return;
   if (image.hasAlphaChannel()) {
     QPainter painter(&storage_);
@@ -140,8 +140,8 @@ void Canvas::paintImage(const QImage& image, int x, int y) {
   Blit(storage_, width_, image, x, y);
 }
 
-QImage Canvas::drawnImage() const {
-  ensureStorage();
+QImage Canvas::DrawnImage() const {
+  EnsureStorage();
   if (storage_.isNull()) return {};
   if (storage_.width() == width_) return storage_;
   return storage_.copy(0, 0, width_, height_);

@@ -14,32 +14,32 @@ class Canvas {
  public:
   Canvas(int width, int height, QRgb backColor, bool autoSize);
 
-  int width() const { return width_; }
-  int height() const { return height_; }
-  const Picture& picture() const { return picture_; }
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  const Picture& GetPicture() const { return picture_; }
 
   // A new background colour clears the drawn image to that colour and draws
   // the picture, if any, over it again.
-  void setBackColor(QRgb colour);
+  void SetBackColor(QRgb colour);
   // With auto-size on, the canvas takes the picture's size.
-  void setPicture(Picture picture);
+  void SetPicture(Picture picture);
 
   // Exact sizes, 0 included. Growing keeps what was painted and fills the new
   // area with the background colour. Throws PlatformError beyond the pixel cap.
-  void setWidth(int width);
-  void setHeight(int height);
+  void SetWidth(int width);
+  void SetHeight(int height);
   // Room for this many columns without moving pixels again as the canvas grows.
-  void reserveWidth(int width);
+  void ReserveWidth(int width);
 
   // Paints `image` with its top-left corner at (x, y), unscaled, clipped to the canvas.
-  void paintImage(const QImage& image, int x, int y);
+  void PaintImage(const QImage& image, int x, int y);
 
   // The drawn image at the canvas's size; null when the canvas has no area.
-  QImage drawnImage() const;
+  QImage DrawnImage() const;
 
  private:
-  void resize(int width, int height);
-  void ensureStorage() const;
+  void Resize(int width, int height);
+  void EnsureStorage() const;
 
   int width_;
   int height_;

@@ -54,13 +54,13 @@ void Control::SetEnabled(bool enabled) {
 
 void Control::SetBackColor(Colour colour) {
   backColor_ = colour;
-  coloursChanged();
+  ColoursChanged();
   update();
 }
 
 void Control::SetForeColor(Colour colour) {
   foreColor_ = colour;
-  coloursChanged();
+  ColoursChanged();
   update();
 }
 
@@ -94,7 +94,7 @@ void Control::ShareColoursWith(QWidget* inner) const {
   inner->setPalette(colours);
 }
 
-void Control::adoptInner(QWidget* inner) {
+void Control::AdoptInner(QWidget* inner) {
   inner->setAttribute(Qt::WA_NoMousePropagation);
   inner->setMouseTracking(true);
   inner->installEventFilter(this);
@@ -106,15 +106,15 @@ bool Control::eventFilter(QObject* watched, QEvent* event) {
     auto* mouse = static_cast<QMouseEvent*>(event);
     const QPointF at = static_cast<QWidget*>(watched)->mapTo(this, mouse->position());
     if (type == QEvent::MouseButtonPress) {
-      raiseMouse(MouseDown, mouse, at, mouse->button());
+      RaiseMouse(MouseDown, mouse, at, mouse->button());
     } else {
-      raiseMouse(MouseMove, mouse, at, mouse->buttons());
+      RaiseMouse(MouseMove, mouse, at, mouse->buttons());
     }
   }
   return QWidget::eventFilter(watched, event);
 }
 
-void Control::raiseMouse(const std::function<void(int, int, float, float)>& handler, QMouseEvent* event,
+void Control::RaiseMouse(const std::function<void(int, int, float, float)>& handler, QMouseEvent* event,
                          const QPointF& at, Qt::MouseButtons buttons) {
   if (!handler) return;
   const QPointF inUnits = at * unitsPerPixel_;
@@ -122,12 +122,12 @@ void Control::raiseMouse(const std::function<void(int, int, float, float)>& hand
           static_cast<float>(inUnits.y()));
 }
 
-void Control::paintBackground(QPainter& painter) { painter.fillRect(rect(), ToQColor(backColor_)); }
+void Control::PaintBackground(QPainter& painter) { painter.fillRect(rect(), ToQColor(backColor_)); }
 
 void Control::mousePressEvent(QMouseEvent* event) {
   event->accept();
   pressed_ = true;
-  raiseMouse(MouseDown, event, event->position(), event->button());
+  RaiseMouse(MouseDown, event, event->position(), event->button());
 }
 
 void Control::mouseReleaseEvent(QMouseEvent* event) {
@@ -144,7 +144,7 @@ void Control::mouseDoubleClickEvent(QMouseEvent* event) {
 
 void Control::mouseMoveEvent(QMouseEvent* event) {
   event->accept();
-  raiseMouse(MouseMove, event, event->position(), event->buttons());
+  RaiseMouse(MouseMove, event, event->position(), event->buttons());
 }
 
 }  // namespace platform

@@ -67,19 +67,19 @@ class Control : public QWidget {
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
-  void paintBackground(QPainter& painter);
+  void PaintBackground(QPainter& painter);
   // Called after the back or fore colour changed.
-  virtual void coloursChanged() {}
+  virtual void ColoursChanged() {}
   // A Qt widget inside the control: its presses and moves raise this
   // control's MouseDown and MouseMove, and go no further than the control.
-  void adoptInner(QWidget* inner);
+  void AdoptInner(QWidget* inner);
   // Makes an inner Qt widget draw with the control's colours.
   void ShareColoursWith(QWidget* inner) const;
   // What a kind of control takes from its design row besides what every control takes.
   virtual void ApplyOwnDesign(const DesignRow&) {}
 
  private:
-  void raiseMouse(const std::function<void(int, int, float, float)>& handler, QMouseEvent* event, const QPointF& at,
+  void RaiseMouse(const std::function<void(int, int, float, float)>& handler, QMouseEvent* event, const QPointF& at,
                   Qt::MouseButtons buttons);
   int unitsPerPixel_;
   float left_ = 0, top_ = 0, width_ = 0, height_ = 0;

@@ -31,7 +31,7 @@ std::string DriveNamedBy(const std::string& text, const std::vector<std::string>
 
 DriveList::DriveList(QWidget* parent, int unitsPerPixel)
     : Control(parent, unitsPerPixel), drives_(Drives()), combo_(new QComboBox(this)) {
-  adoptInner(combo_);
+  AdoptInner(combo_);
   for (const std::string& drive : drives_) {
     const QStorageInfo volume(QString::fromStdString(drive));
     const QString name = volume.name().isEmpty() ? QString::fromUtf8(volume.fileSystemType()) : volume.name();
@@ -55,34 +55,34 @@ void DriveList::SetDrive(const std::string& text) {
 
 void DriveList::resizeEvent(QResizeEvent*) { combo_->setGeometry(rect()); }
 
-void DriveList::coloursChanged() { ShareColoursWith(combo_); }
+void DriveList::ColoursChanged() { ShareColoursWith(combo_); }
 
 FolderList::FolderList(QWidget* parent, int unitsPerPixel)
     : Control(parent, unitsPerPixel), path_(NormalFolder(".")), list_(new QListWidget(this)) {
   list_->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
   list_->setAttribute(Qt::WA_NoMousePropagation);
-  adoptInner(list_->viewport());
+  AdoptInner(list_->viewport());
   QObject::connect(list_, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
     // A folder that vanished since the list was drawn: the list stays where it is.
     const std::string target = item->data(Qt::UserRole).toString().toStdString();
     ResumeNext([&] { SetPath(target); });
   });
-  refill();
+  Refill();
 }
 
 void FolderList::resizeEvent(QResizeEvent*) { list_->setGeometry(rect()); }
 
-void FolderList::coloursChanged() { ShareColoursWith(list_); }
+void FolderList::ColoursChanged() { ShareColoursWith(list_); }
 
 void FolderList::SetPath(const std::string& path) {
   const std::string target = ExistingFolder(path.empty() ? path_ : path);
   if (target == path_) return;
   path_ = target;
-  refill();
+  Refill();
   if (Change) Change();
 }
 
-void FolderList::refill() {
+void FolderList::Refill() {
   list_->clear();
   QDir dir(QString::fromStdString(path_));
   QStringList chain;
@@ -108,7 +108,7 @@ FileList::FileList(QWidget* parent, int unitsPerPixel)
     : Control(parent, unitsPerPixel), path_(NormalFolder(".")), list_(new QListWidget(this)) {
   list_->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
   list_->setAttribute(Qt::WA_NoMousePropagation);
-  adoptInner(list_->viewport());
+  AdoptInner(list_->viewport());
   // A selection, not the current row: focus alone makes a row current. The
   // click is raised from the event queue rather than from inside the list's
   // own mouse handling, since the preview it starts runs for a long time.
@@ -118,7 +118,7 @@ FileList::FileList(QWidget* parent, int unitsPerPixel)
         if (SelectedRow() >= 0 && Click) Click();
       },
       Qt::QueuedConnection);
-  refill();
+  Refill();
 }
 
 void FileList::ApplyOwnDesign(const DesignRow& row) { SetPattern(DesignText(row.caption)); }
@@ -130,20 +130,20 @@ int FileList::SelectedRow() const {
 
 void FileList::resizeEvent(QResizeEvent*) { list_->setGeometry(rect()); }
 
-void FileList::coloursChanged() { ShareColoursWith(list_); }
+void FileList::ColoursChanged() { ShareColoursWith(list_); }
 
 void FileList::SetPath(const std::string& path) {
   const std::string target = ExistingFolder(path);
   path_ = target;
-  refill();
+  Refill();
 }
 
 void FileList::SetPattern(const QString& pattern) {
   pattern_ = pattern;
-  refill();
+  Refill();
 }
 
-void FileList::refill() {
+void FileList::Refill() {
   const QSignalBlocker quiet(list_);
   list_->clear();
   files_.clear();

@@ -32,7 +32,7 @@ class DriveList : public Control {
 
  protected:
   void resizeEvent(QResizeEvent*) override;
-  void coloursChanged() override;
+  void ColoursChanged() override;
 
  private:
   std::vector<std::string> drives_;
@@ -51,10 +51,10 @@ class FolderList : public Control {
 
  protected:
   void resizeEvent(QResizeEvent*) override;
-  void coloursChanged() override;
+  void ColoursChanged() override;
 
  private:
-  void refill();
+  void Refill();
   std::string path_;
   QListWidget* list_;
 };
@@ -77,11 +77,11 @@ class FileList : public Control {
  protected:
   void ApplyOwnDesign(const DesignRow& row) override;
   void resizeEvent(QResizeEvent*) override;
-  void coloursChanged() override;
+  void ColoursChanged() override;
 
  private:
   int SelectedRow() const;
-  void refill();
+  void Refill();
   std::string path_;
   QString pattern_ = "*.*";
   std::vector<std::string> files_;

@@ -195,17 +195,17 @@ Picture::Picture(QImage drawn) {
   data_ = std::move(data);
 }
 
-int Picture::width() const { return data_ ? data_->width : 0; }
-int Picture::height() const { return data_ ? data_->height : 0; }
+int Picture::Width() const { return data_ ? data_->width : 0; }
+int Picture::Height() const { return data_ ? data_->height : 0; }
 
-QImage Picture::image() const {
+QImage Picture::Image() const {
   if (!data_) return {};
   if (!data_->pixels) data_->pixels = ReadFirstImage(data_->gifBytes, data_->name, true).pixels;
   return *data_->pixels;
 }
 
-QImage Picture::drawnOver(QRgb background) const {
-  const QImage pixels = image();
+QImage Picture::DrawnOver(QRgb background) const {
+  const QImage pixels = Image();
   if (pixels.isNull()) return {};
   if (pixels.format() == QImage::Format_Indexed8) return IndexedOver(pixels, background & 0xFFFFFFu);
   if (!pixels.hasAlphaChannel()) return pixels.convertToFormat(QImage::Format_RGB32);

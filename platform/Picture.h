@@ -21,15 +21,15 @@ class Picture {
   Picture() = default;  // the empty picture
   explicit Picture(QImage drawn);
 
-  bool isEmpty() const { return data_ == nullptr; }
-  int width() const;
-  int height() const;
+  bool IsEmpty() const { return data_ == nullptr; }
+  int Width() const;
+  int Height() const;
 
   // The picture's pixels, transparent ones with alpha 0. Throws PlatformError
   // when a lazily loaded file turns out not to decode.
-  QImage image() const;
+  QImage Image() const;
   // The picture drawn over a background colour (0xRRGGBB): an opaque image.
-  QImage drawnOver(QRgb background) const;
+  QImage DrawnOver(QRgb background) const;
 
   struct Data;
 

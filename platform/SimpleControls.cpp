@@ -28,7 +28,7 @@ void Frame::SetBorder(bool border) {
 
 void Frame::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  paintBackground(painter);
+  PaintBackground(painter);
   if (!border_) return;
   const QFontMetrics metrics(font());
   const int lineY = metrics.height() / 2;
@@ -52,7 +52,7 @@ void Label::ApplyOwnDesign(const DesignRow& row) {
 
 void Label::SetCaption(const QString& caption) {
   caption_ = caption;
-  fitCaption();
+  FitCaption();
   update();
 }
 
@@ -68,20 +68,20 @@ void Label::SetTransparent(bool transparent) {
 
 void Label::SetAutoSize(bool autoSize) {
   autoSize_ = autoSize;
-  fitCaption();
+  FitCaption();
 }
 
 void Label::SetWordWrap(bool wordWrap) {
   wordWrap_ = wordWrap;
-  fitCaption();
+  FitCaption();
 }
 
 void Label::changeEvent(QEvent* event) {
-  if (event->type() == QEvent::FontChange) fitCaption();
+  if (event->type() == QEvent::FontChange) FitCaption();
   Control::changeEvent(event);
 }
 
-void Label::fitCaption() {
+void Label::FitCaption() {
   if (!autoSize_) return;
   const QFontMetrics metrics(font());
   const float units = static_cast<float>(UnitsPerPixel());
@@ -100,7 +100,7 @@ void Label::fitCaption() {
 
 void Label::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  if (!transparent_) paintBackground(painter);
+  if (!transparent_) PaintBackground(painter);
   painter.setPen(ToQColor(ForeColor()));
   painter.setFont(font());
   const bool oneLine = autoSize_ && !wordWrap_;
@@ -115,9 +115,9 @@ void ImageBox::ApplyOwnDesign(const DesignRow& row) { SetPicture(DesignPicture(r
 
 void ImageBox::SetPicture(Picture picture) {
   picture_ = std::move(picture);
-  if (!stretch_ && !picture_.isEmpty()) {
-    Move(Left(), Top(), static_cast<float>(picture_.width() * UnitsPerPixel()),
-         static_cast<float>(picture_.height() * UnitsPerPixel()));
+  if (!stretch_ && !picture_.IsEmpty()) {
+    Move(Left(), Top(), static_cast<float>(picture_.Width() * UnitsPerPixel()),
+         static_cast<float>(picture_.Height() * UnitsPerPixel()));
   }
   update();
 }
@@ -128,9 +128,9 @@ void ImageBox::SetStretch(bool stretch) {
 }
 
 void ImageBox::paintEvent(QPaintEvent*) {
-  if (picture_.isEmpty()) return;
+  if (picture_.IsEmpty()) return;
   QPainter painter(this);
-  const QImage image = picture_.image();
+  const QImage image = picture_.Image();
   if (stretch_) {
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(rect(), image);
@@ -148,44 +148,44 @@ void PictureBox::ApplyOwnDesign(const DesignRow& row) {
 
 void PictureBox::SetBackColor(Colour colour) {
   Control::SetBackColor(colour);
-  canvas_.setBackColor(ToQRgb(colour));
+  canvas_.SetBackColor(ToQRgb(colour));
 }
 
-void PictureBox::followCanvas() {
-  Move(Left(), Top(), static_cast<float>(canvas_.width() * UnitsPerPixel()),
-       static_cast<float>(canvas_.height() * UnitsPerPixel()));
+void PictureBox::FollowCanvas() {
+  Move(Left(), Top(), static_cast<float>(canvas_.Width() * UnitsPerPixel()),
+       static_cast<float>(canvas_.Height() * UnitsPerPixel()));
   update();
 }
 
 void PictureBox::SetPicture(Picture picture) {
-  canvas_.setPicture(std::move(picture));
-  followCanvas();
+  canvas_.SetPicture(std::move(picture));
+  FollowCanvas();
 }
 
 void PictureBox::SetWidth(float value) {
-  canvas_.setWidth(static_cast<int>(std::lround(value / UnitsPerPixel())));
-  followCanvas();
+  canvas_.SetWidth(static_cast<int>(std::lround(value / UnitsPerPixel())));
+  FollowCanvas();
 }
 
 void PictureBox::SetInnerWidth(int pixels) {
-  canvas_.setWidth(pixels);
-  followCanvas();
+  canvas_.SetWidth(pixels);
+  FollowCanvas();
 }
 
 void PictureBox::SetHeight(float value) {
-  canvas_.setHeight(static_cast<int>(std::lround(value / UnitsPerPixel())));
-  followCanvas();
+  canvas_.SetHeight(static_cast<int>(std::lround(value / UnitsPerPixel())));
+  FollowCanvas();
 }
 
 void PictureBox::PaintPicture(const QImage& image, int x, int y) {
-  canvas_.paintImage(image, x, y);
+  canvas_.PaintImage(image, x, y);
   update();
 }
 
 void PictureBox::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  paintBackground(painter);
-  if (isVisible()) painter.drawImage(0, 0, canvas_.drawnImage());
+  PaintBackground(painter);
+  if (isVisible()) painter.drawImage(0, 0, canvas_.DrawnImage());
 }
 
 CommandButton::CommandButton(QWidget* parent, int unitsPerPixel) : Control(parent, unitsPerPixel) {}
@@ -201,7 +201,7 @@ void CommandButton::paintEvent(QPaintEvent*) {
 }
 
 TextBox::TextBox(QWidget* parent, int unitsPerPixel) : Control(parent, unitsPerPixel), edit_(new QLineEdit(this)) {
-  adoptInner(edit_);
+  AdoptInner(edit_);
 }
 
 void TextBox::ApplyOwnDesign(const DesignRow& row) {
@@ -225,13 +225,13 @@ void TextBox::SetBorder(bool border) { edit_->setFrame(border); }
 
 void TextBox::resizeEvent(QResizeEvent*) { edit_->setGeometry(rect()); }
 
-void TextBox::coloursChanged() { ShareColoursWith(edit_); }
+void TextBox::ColoursChanged() { ShareColoursWith(edit_); }
 
 HScrollBar::HScrollBar(QWidget* parent, int unitsPerPixel)
     : Control(parent, unitsPerPixel), bar_(new QScrollBar(Qt::Horizontal, this)) {
   bar_->setTracking(false);
   bar_->setFocusPolicy(Qt::StrongFocus);
-  adoptInner(bar_);
+  AdoptInner(bar_);
   QObject::connect(bar_, &QScrollBar::valueChanged, this, [this] {
     if (Change) Change();
   });

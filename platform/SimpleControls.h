@@ -51,7 +51,7 @@ class Label : public Control {
   void changeEvent(QEvent* event) override;
 
  private:
-  void fitCaption();
+  void FitCaption();
   QString caption_;
   Qt::Alignment alignment_ = Qt::AlignLeft;
   bool transparent_ = false;
@@ -86,16 +86,16 @@ class PictureBox : public Control {
   Canvas& GetCanvas() { return canvas_; }
   const Canvas& GetCanvas() const { return canvas_; }
   void SetBackColor(Colour colour) override;
-  const Picture& GetPicture() const { return canvas_.picture(); }
+  const Picture& GetPicture() const { return canvas_.GetPicture(); }
   void SetPicture(Picture picture);
   void ClearPicture() { SetPicture(Picture()); }
   void SetWidth(float value) override;
   void SetHeight(float value) override;
   // The inner width in whole pixels, exact beyond a float's 24 bits.
-  int InnerWidth() const { return canvas_.width(); }
+  int InnerWidth() const { return canvas_.Width(); }
   void SetInnerWidth(int pixels);
   // The persistent drawn image.
-  QImage Image() const { return canvas_.drawnImage(); }
+  QImage Image() const { return canvas_.DrawnImage(); }
   void PaintPicture(const QImage& image, int x, int y);
 
  protected:
@@ -103,7 +103,7 @@ class PictureBox : public Control {
   void paintEvent(QPaintEvent*) override;
 
  private:
-  void followCanvas();
+  void FollowCanvas();
   Canvas canvas_;
 };
 
@@ -131,7 +131,7 @@ class TextBox : public Control {
  protected:
   void ApplyOwnDesign(const DesignRow& row) override;
   void resizeEvent(QResizeEvent*) override;
-  void coloursChanged() override;
+  void ColoursChanged() override;
 
  private:
   QLineEdit* edit_;

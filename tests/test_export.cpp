@@ -164,7 +164,7 @@ TEST_F(Export, WritesEveryFrameAndTheStripAndOpensTheFolder) {
   EXPECT_EQ(Entries(Output("anim")),
             (QStringList{"anim (4vues).bmp", "anim 000.bmp", "anim 001.bmp", "anim 002.bmp", "anim 003.bmp"}));
   ExpectFramesAndStrip(spec, "anim", kRed);
-  EXPECT_TRUE(SamePixels(window_->gif.Image1->GetPicture().image(), ExpectedStrip(spec, kRed)));
+  EXPECT_TRUE(SamePixels(window_->gif.Image1->GetPicture().Image(), ExpectedStrip(spec, kRed)));
 
   ASSERT_EQ(window_->shellRequests.size(), 1u);
   EXPECT_EQ(window_->shellRequests[0].verb, "open");
@@ -345,7 +345,7 @@ TEST_P(CompositeView, FitsTheBoxAndShowsExtractWhenCut) {
   ASSERT_FALSE(window_->gif.Label6->Visible());
   ExportFile("view.gif", fixture::EncodeGif(spec));
   EXPECT_TRUE(window_->failures.empty());
-  EXPECT_TRUE(SamePixels(window_->gif.Image1->GetPicture().image(), ExpectedStrip(spec, kRed)));
+  EXPECT_TRUE(SamePixels(window_->gif.Image1->GetPicture().Image(), ExpectedStrip(spec, kRed)));
   EXPECT_NEAR(window_->gif.Image1->Width(), c.boxWidth, 0.5f);
   EXPECT_NEAR(window_->gif.Image1->Height(), c.boxHeight, 0.01f);
   EXPECT_EQ(window_->gif.Label6->Visible(), c.extractShown);

@@ -384,7 +384,7 @@ void ExportWithoutScratchPlace() {
     }
     platform::SetPumpHook({});
     check(!ended && !window.gif.PreviewLoopRunning(), "the preview loop did not end at its first step");
-    check(!window.gif.imgTmp->GetPicture().isEmpty(), "the preview does not show the chosen file");
+    check(!window.gif.imgTmp->GetPicture().IsEmpty(), "the preview does not show the chosen file");
     check(window.failures.empty(), "the preview showed a message");
 
     // Once there is room again, the same window exports.

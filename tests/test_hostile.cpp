@@ -359,7 +359,7 @@ TEST_P(HostileFile, PreviewShowsTheFramesOrEndsQuietly) {
   EXPECT_FALSE(window.gif.PreviewLoopRunning());
   EXPECT_EQ(window.failures, std::vector<std::string>{});
   if (running) {
-    EXPECT_FALSE(window.gif.imgTmp->GetPicture().isEmpty());
+    EXPECT_FALSE(window.gif.imgTmp->GetPicture().IsEmpty());
   }
 }
 

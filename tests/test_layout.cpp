@@ -149,16 +149,16 @@ TEST(Panels, StandOutsideTheWindowUntilStartUpMovesThemInStillHidden) {
 }
 
 TEST_F(Started, ShowsTheSkinAndHandsTheButtonPicturesToTheirTwins) {
-  const QImage skin = window->Picture1->GetPicture().image();
+  const QImage skin = window->Picture1->GetPicture().Image();
   EXPECT_EQ(skin.size(), QSize(478, 376));
-  EXPECT_EQ(window->BackgroundPicture().image(), skin);
+  EXPECT_EQ(window->BackgroundPicture().Image(), skin);
   const QImage shown = window->grab().toImage();
   EXPECT_EQ(shown.pixel(0, 0), qRgb(255, 0, 0));
   EXPECT_EQ(shown.pixel(270, 200), skin.pixel(270, 200));
 
-  EXPECT_EQ(window->Image5->GetPicture().image(), window->Image2->GetPicture().image());
-  EXPECT_EQ(window->Image7->GetPicture().image(), window->Image3->GetPicture().image());
-  EXPECT_EQ(window->Image8->GetPicture().image(), window->Ferme->GetPicture().image());
+  EXPECT_EQ(window->Image5->GetPicture().Image(), window->Image2->GetPicture().Image());
+  EXPECT_EQ(window->Image7->GetPicture().Image(), window->Image3->GetPicture().Image());
+  EXPECT_EQ(window->Image8->GetPicture().Image(), window->Ferme->GetPicture().Image());
   EXPECT_EQ(window->Image8->size(), QSize(30, 30));
   EXPECT_EQ(window->windowIcon().pixmap(32, 32).size(), QSize(32, 32));
 }

@@ -108,12 +108,12 @@ TEST_P(Decode, GivesTheFirstImageAtItsOwnRectangle) {
   for (const FileEnding& ending : kEndings) {
     SCOPED_TRACE(ending.name);
     const platform::Picture picture = platform::DecodeGifPicture(ending.cut(gif), "l'image « essai »");
-    ASSERT_EQ(picture.width(), first.width);
-    ASSERT_EQ(picture.height(), first.height);
+    ASSERT_EQ(picture.Width(), first.width);
+    ASSERT_EQ(picture.Height(), first.height);
     for (QRgb background : {kRed, kBlue}) {
-      EXPECT_TRUE(SamePixels(picture.drawnOver(background), fixture::ExpectedFrame(first, spec.globalPalette, background)));
+      EXPECT_TRUE(SamePixels(picture.DrawnOver(background), fixture::ExpectedFrame(first, spec.globalPalette, background)));
     }
-    const QImage pixels = picture.image();
+    const QImage pixels = picture.Image();
     for (int y = 0; y < first.height; ++y) {
       for (int x = 0; x < first.width; ++x) {
         const bool clear = first.indices[static_cast<std::size_t>(y) * first.width + x] == transparent;
@@ -139,10 +139,10 @@ TEST(Decode, IndexBeyondTheColourTableIsBlack) {
   fixture::GifBytes localUnderGlobal;
   localUnderGlobal.header().screen(4, 4, 3).palette(eight).image(0, 0, 4, 4, 1, false).palette(two).lzw(3, indices).trailer();
 
-  EXPECT_TRUE(SamePixels(platform::DecodeGifPicture(globalOnly.bytes(), "a").drawnOver(kRed),
+  EXPECT_TRUE(SamePixels(platform::DecodeGifPicture(globalOnly.bytes(), "a").DrawnOver(kRed),
                          fixture::ExpectedFrame(frame, two, kRed)));
   frame.localPalette = two;
-  EXPECT_TRUE(SamePixels(platform::DecodeGifPicture(localUnderGlobal.bytes(), "b").drawnOver(kRed),
+  EXPECT_TRUE(SamePixels(platform::DecodeGifPicture(localUnderGlobal.bytes(), "b").DrawnOver(kRed),
                          fixture::ExpectedFrame(frame, eight, kRed)));
 }
 
@@ -217,8 +217,8 @@ TEST(Decode, RefusesSizesBeyondTheLimitsBeforeDecoding) {
   const Size accepted[] = {{16384, 1, ""}, {1, 16384, ""}, {16384, 8192, ""}};
   for (const Size& size : accepted) {
     const platform::Picture picture = platform::DecodeGifPicture(DeclaredSize(size.width, size.height), "a", false);
-    EXPECT_EQ(picture.width(), size.width);
-    EXPECT_EQ(picture.height(), size.height);
+    EXPECT_EQ(picture.Width(), size.width);
+    EXPECT_EQ(picture.Height(), size.height);
   }
 }
 
@@ -285,9 +285,9 @@ TEST_F(SaveBitmap, FailureLeavesNoFile) {
 TEST(Canvas, TakesExactlyTheWidthsSetOnItZeroIncluded) {
   platform::Canvas canvas(3, 2, kGreen, false);
   for (int width : {0, 1, 7, 0, 4}) {
-    canvas.setWidth(width);
-    EXPECT_EQ(canvas.width(), width);
-    const QImage drawn = canvas.drawnImage();
+    canvas.SetWidth(width);
+    EXPECT_EQ(canvas.Width(), width);
+    const QImage drawn = canvas.DrawnImage();
     if (width == 0) {
       EXPECT_TRUE(drawn.isNull());
     } else {
@@ -299,8 +299,8 @@ TEST(Canvas, TakesExactlyTheWidthsSetOnItZeroIncluded) {
 // A canvas 4 wide, 3 high on red with a blue 2 x 2 square at (1, 1).
 platform::Canvas PaintedCanvas(bool reserve) {
   platform::Canvas canvas(4, 3, kRed, false);
-  if (reserve) canvas.reserveWidth(32);
-  canvas.paintImage(Filled(2, 2, kBlue), 1, 1);
+  if (reserve) canvas.ReserveWidth(32);
+  canvas.PaintImage(Filled(2, 2, kBlue), 1, 1);
   return canvas;
 }
 
@@ -315,18 +315,18 @@ TEST(Canvas, GrowingKeepsWhatWasPaintedAndFillsTheNewAreaWithTheBackground) {
   for (bool reserve : {false, true}) {
     SCOPED_TRACE(reserve ? "with room reserved" : "without room reserved");
     platform::Canvas canvas = PaintedCanvas(reserve);
-    EXPECT_EQ(canvas.width(), 4);
-    EXPECT_TRUE(SamePixels(canvas.drawnImage(), PaintedExpected(4, 3)));
-    canvas.setWidth(9);
-    EXPECT_TRUE(SamePixels(canvas.drawnImage(), PaintedExpected(9, 3)));
-    canvas.setHeight(5);
-    EXPECT_TRUE(SamePixels(canvas.drawnImage(), PaintedExpected(9, 5)));
+    EXPECT_EQ(canvas.Width(), 4);
+    EXPECT_TRUE(SamePixels(canvas.DrawnImage(), PaintedExpected(4, 3)));
+    canvas.SetWidth(9);
+    EXPECT_TRUE(SamePixels(canvas.DrawnImage(), PaintedExpected(9, 3)));
+    canvas.SetHeight(5);
+    EXPECT_TRUE(SamePixels(canvas.DrawnImage(), PaintedExpected(9, 5)));
     // What lay beyond a narrowed edge does not come back when the canvas grows again.
-    canvas.setWidth(2);
-    canvas.setWidth(9);
+    canvas.SetWidth(2);
+    canvas.SetWidth(9);
     QImage expected = PaintedExpected(9, 5);
     for (int y = 1; y < 3; ++y) expected.setPixel(2, y, 0xFF000000u | kRed);
-    EXPECT_TRUE(SamePixels(canvas.drawnImage(), expected));
+    EXPECT_TRUE(SamePixels(canvas.DrawnImage(), expected));
   }
 }
 
@@ -334,17 +334,17 @@ TEST(Canvas, PaintingIsClippedToTheCanvas) {
   for (bool reserve : {false, true}) {
     SCOPED_TRACE(reserve ? "with room reserved" : "without room reserved");
     platform::Canvas canvas(5, 4, kRed, false);
-    if (reserve) canvas.reserveWidth(20);
-    canvas.paintImage(Filled(4, 3, kBlue), 3, -1);   // past the right and top edges
-    canvas.paintImage(Filled(3, 4, kGreen), -1, 2);  // past the left and bottom edges
-    canvas.setWidth(10);
-    canvas.setHeight(6);
+    if (reserve) canvas.ReserveWidth(20);
+    canvas.PaintImage(Filled(4, 3, kBlue), 3, -1);   // past the right and top edges
+    canvas.PaintImage(Filled(3, 4, kGreen), -1, 2);  // past the left and bottom edges
+    canvas.SetWidth(10);
+    canvas.SetHeight(6);
     QImage expected = Filled(10, 6, kRed);
     for (int y = 0; y < 2; ++y)
       for (int x = 3; x < 5; ++x) expected.setPixel(x, y, 0xFF000000u | kBlue);
     for (int y = 2; y < 4; ++y)
       for (int x = 0; x < 2; ++x) expected.setPixel(x, y, 0xFF000000u | kGreen);
-    EXPECT_TRUE(SamePixels(canvas.drawnImage(), expected));
+    EXPECT_TRUE(SamePixels(canvas.DrawnImage(), expected));
   }
 }
 
@@ -353,15 +353,15 @@ TEST(Canvas, AStripGrownCellByCellHoldsEveryCell) {
   for (int reserved : {0, 3, 8 * 3}) {
     platform::Canvas strip(0, 2, kRed, false);
     for (int cell = 0; cell < 8; ++cell) {
-      if (cell == 0 && reserved > 0) strip.reserveWidth(reserved);
-      strip.setWidth(strip.width() + 3);
-      strip.paintImage(Filled(2, 2, colours[cell]), cell * 3 + 1, 0);
+      if (cell == 0 && reserved > 0) strip.ReserveWidth(reserved);
+      strip.SetWidth(strip.Width() + 3);
+      strip.PaintImage(Filled(2, 2, colours[cell]), cell * 3 + 1, 0);
     }
     QImage expected = Filled(24, 2, kRed);
     for (int cell = 0; cell < 8; ++cell)
       for (int y = 0; y < 2; ++y)
         for (int x = 1; x < 3; ++x) expected.setPixel(cell * 3 + x, y, 0xFF000000u | colours[cell]);
-    EXPECT_TRUE(SamePixels(strip.drawnImage(), expected)) << "reserved " << reserved;
+    EXPECT_TRUE(SamePixels(strip.DrawnImage(), expected)) << "reserved " << reserved;
   }
 }
 
@@ -371,12 +371,12 @@ TEST(Canvas, AutoSizedCanvasShowsItsBackgroundThroughTransparentPixels) {
   const platform::Picture picture =
       platform::DecodeGifPicture(fixture::EncodeGif(OneFrame(6, 4, palette, frame)), "a");
   platform::Canvas canvas(100, 100, kRed, true);
-  canvas.setPicture(picture);
-  EXPECT_EQ(canvas.width(), 6);
-  EXPECT_EQ(canvas.height(), 4);
-  EXPECT_TRUE(SamePixels(canvas.drawnImage(), fixture::ExpectedFrame(frame, palette, kRed)));
-  canvas.setBackColor(kGreen);
-  EXPECT_TRUE(SamePixels(canvas.drawnImage(), fixture::ExpectedFrame(frame, palette, kGreen)));
+  canvas.SetPicture(picture);
+  EXPECT_EQ(canvas.Width(), 6);
+  EXPECT_EQ(canvas.Height(), 4);
+  EXPECT_TRUE(SamePixels(canvas.DrawnImage(), fixture::ExpectedFrame(frame, palette, kRed)));
+  canvas.SetBackColor(kGreen);
+  EXPECT_TRUE(SamePixels(canvas.DrawnImage(), fixture::ExpectedFrame(frame, palette, kGreen)));
 }
 
 }  // namespace

@@ -189,8 +189,8 @@ class preview_loop : public ::testing::Test {
   }
 
   std::string PictureName(const platform::Picture& picture) const {
-    if (picture.isEmpty()) return "-";
-    const QImage image = Rgb32(picture.image());
+    if (picture.IsEmpty()) return "-";
+    const QImage image = Rgb32(picture.Image());
     for (const auto& [name, known] : known_) {
       if (known == image) return name;
     }

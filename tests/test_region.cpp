@@ -98,8 +98,8 @@ Scan ScanOf(platform::PictureBox& box) {
 TEST(RegionFromPicture, SkinGivesOneRectanglePerRowOfItsOutlineHoldingAtMostTwoRegions) {
   Application();
   auto box = BoxWith(Skin());
-  ASSERT_EQ(box->GetCanvas().width(), 478);
-  ASSERT_EQ(box->GetCanvas().height(), 376);
+  ASSERT_EQ(box->GetCanvas().Width(), 478);
+  ASSERT_EQ(box->GetCanvas().Height(), 376);
 
   const Scan scan = ScanOf(*box);
   EXPECT_EQ(scan.counts.created, 371);
@@ -155,8 +155,8 @@ TEST(RegionFromPicture, BoxWithoutAreaGivesNoRegion) {
   Application();
   for (const QSize size : {QSize(0, 5), QSize(5, 0)}) {
     platform::PictureBox box(nullptr, 1, false);
-    box.GetCanvas().setWidth(size.width());
-    box.GetCanvas().setHeight(size.height());
+    box.GetCanvas().SetWidth(size.width());
+    box.GetCanvas().SetHeight(size.height());
     const int liveBefore = LiveRegionCount();
     EXPECT_EQ(RegionFromPicture(box), 0) << size.width() << " x " << size.height();
     EXPECT_EQ(LiveRegionCount(), liveBefore);

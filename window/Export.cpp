@@ -71,7 +71,7 @@ void Gif::ExportStep(std::int32_t FrameIndex, std::int32_t FrameLeft, std::int32
   if (strip.InnerWidth() == 0) {
     // Room for the whole strip at once, so that growing it costs no copies.
     const std::int64_t full = std::int64_t{framesInWalk_} * MaxFrameWidth;
-    if (full * MaxFrameHeight <= platform::kMaxPicturePixels) strip.GetCanvas().reserveWidth(static_cast<int>(full));
+    if (full * MaxFrameHeight <= platform::kMaxPicturePixels) strip.GetCanvas().ReserveWidth(static_cast<int>(full));
   }
   strip.SetInnerWidth(static_cast<int>(width));
   strip.PaintPicture(frame, strip.InnerWidth() - MaxFrameWidth + FrameLeft, FrameTop);

@@ -134,9 +134,9 @@ void Gif::CentreOnScreen() {
 }
 
 void Gif::paintEvent(QPaintEvent*) {
-  if (backgroundPicture_.isEmpty()) return;
+  if (backgroundPicture_.IsEmpty()) return;
   QPainter painter(this);
-  painter.drawImage(0, 0, backgroundPicture_.image());
+  painter.drawImage(0, 0, backgroundPicture_.Image());
 }
 
 void Gif::mousePressEvent(QMouseEvent* event) {

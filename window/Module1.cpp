@@ -6,8 +6,8 @@ using namespace platform::win32;
 
 RegionHandle RegionFromPicture(platform::PictureBox& picture) {
   const DeviceContext context{picture.Image()};
-  const int W = picture.GetCanvas().width();
-  const int H = picture.GetCanvas().height();
+  const int W = picture.GetCanvas().Width();
+  const int H = picture.GetCanvas().Height();
   const platform::Colour KeyColour = GetPixel(context, 0, 0);
 
   RegionHandle result = 0;

@@ -53,8 +53,8 @@ void Export(std::string_view contents) {
     if (k > 0) cut[k].offset = frames::ReadFrameOffset(chunk.substr(0, 16));
     const platform::Picture measured =
         platform::DecodeGifPicture(frames::ScratchBytes(contents, plan.header, cut[k].chunk), "la vue", false);
-    maxWidth = std::max(maxWidth, measured.width());
-    maxHeight = std::max(maxHeight, measured.height());
+    maxWidth = std::max(maxWidth, measured.Width());
+    maxHeight = std::max(maxHeight, measured.Height());
   }
 
   // The export walk: each frame's bitmap, and the strip while it stays within the limits.
@@ -62,26 +62,26 @@ void Export(std::string_view contents) {
   bool stripRefused = false;
   for (const Frame& frame : cut) {
     platform::Canvas frameBox(0, 0, kBackground, true);
-    frameBox.setPicture(
+    frameBox.SetPicture(
         platform::DecodeGifPicture(frames::ScratchBytes(contents, plan.header, frame.chunk), "la vue", true));
-    const QImage image = frameBox.drawnImage();
+    const QImage image = frameBox.DrawnImage();
     WriteBitmap(image);
     if (stripRefused) continue;
-    const std::int64_t width = std::int64_t{strip.width()} + maxWidth;
+    const std::int64_t width = std::int64_t{strip.Width()} + maxWidth;
     if (frames::BmpFileBytes(width, maxHeight) > frames::kMaxBitmapFileBytes ||
         width * maxHeight > platform::kMaxPicturePixels) {
       stripRefused = true;
       continue;
     }
-    strip.setHeight(maxHeight);
-    if (strip.width() == 0) {
+    strip.SetHeight(maxHeight);
+    if (strip.Width() == 0) {
       const std::int64_t full = static_cast<std::int64_t>(cut.size()) * maxWidth;
-      if (full * maxHeight <= platform::kMaxPicturePixels) strip.reserveWidth(static_cast<int>(full));
+      if (full * maxHeight <= platform::kMaxPicturePixels) strip.ReserveWidth(static_cast<int>(full));
     }
-    strip.setWidth(static_cast<int>(width));
-    strip.paintImage(image, strip.width() - maxWidth + frame.offset.left, frame.offset.top);
+    strip.SetWidth(static_cast<int>(width));
+    strip.PaintImage(image, strip.Width() - maxWidth + frame.offset.left, frame.offset.top);
   }
-  if (!stripRefused && strip.width() > 0) WriteBitmap(strip.drawnImage());
+  if (!stripRefused && strip.Width() > 0) WriteBitmap(strip.DrawnImage());
 }
 
 }  // namespace
