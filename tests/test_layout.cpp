@@ -442,5 +442,4 @@ TEST_F(Started, FolderListFollowsADoubleClickedFolderAndStaysWhenItHasVanished) 
   doubleClick("kept");
   EXPECT_EQ(window->dirSource->Path(), root + "/kept");
   EXPECT_EQ(skipped.size(), 1u);
-  platform::SetSkippedStepHook({});
 }

@@ -49,7 +49,7 @@ class ProgramHooksReset : public testing::EmptyTestEventListener {
     platform::SetPumpHook({});
     platform::SetShellRequestHook({});
     platform::SetFailureReportHook({});
-    // The resume-next skipped-step hook is reset here too, once the platform has one.
+    platform::SetSkippedStepHook({});
   }
 };
 
