@@ -77,4 +77,8 @@ std::string ExecutableName() {
   return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName().toStdString();
 }
 
+int AppMajor() { return PELLIMO_VERSION_MAJOR; }
+int AppMinor() { return PELLIMO_VERSION_MINOR; }
+int AppRevision() { return PELLIMO_VERSION_PATCH; }
+
 }  // namespace platform

@@ -1,5 +1,5 @@
 // The application object: event pump, program end, screen-wide mouse
-// pointer, the program's folder and name.
+// pointer, the program's folder, name and version.
 #pragma once
 
 #include <functional>
@@ -35,5 +35,10 @@ int ScreenMousePointer();
 // executable's file name without extension.
 std::string ProgramFolder();
 std::string ExecutableName();
+
+// The program's version numbers, major.minor.revision, as the build gives them.
+int AppMajor();
+int AppMinor();
+int AppRevision();
 
 }  // namespace platform

@@ -1,8 +1,8 @@
 #include "Shell.h"
 
-#include <QDesktopServices>
-#include <QDir>
-#include <QUrl>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
 
 namespace platform {
 
@@ -21,15 +21,12 @@ int ShellExecuteA(void*, const std::string& verb, const std::string& file, const
     Hook()({verb, file, parameters, directory, showCommand});
     return kShellSuccess;
   }
-  const QString target = QString::fromStdString(file);
-  QUrl url;
-  if (target.startsWith('/')) {
-    url = QUrl::fromLocalFile(target);
-  } else {
-    url = QUrl(target, QUrl::TolerantMode);
-    if (url.isRelative()) url = QUrl::fromLocalFile(QDir(QString::fromStdString(directory)).absoluteFilePath(target));
-  }
-  return QDesktopServices::openUrl(url) ? kShellSuccess : kShellFileNotFound;
+  QString target = QString::fromStdString(file);
+  // The opener would take a name that begins with "-" for one of its options.
+  if (target.startsWith('-')) target.prepend("./");
+  const bool started =
+      QProcess::startDetached(QStringLiteral("xdg-open"), QStringList{target}, QString::fromStdString(directory));
+  return started ? kShellSuccess : kShellFileNotFound;
 }
 
 void SetShellRequestHook(std::function<void(const ShellRequest&)> hook) { Hook() = std::move(hook); }

@@ -16,9 +16,13 @@ struct ShellRequest {
 
 inline constexpr int kShowNormal = 1;
 
-// Opens `file` (a local path, a web address or a mailto: link) through Qt's
-// desktop services; never through a command line. Returns a value above 32
-// on success, as the system call it stands in for.
+// Opens `file` (a local path, a web address or a mailto: link) with the
+// desktop's opener, xdg-open, started on its own with `file` as its one
+// argument, unchanged, and `directory` as its working folder; never through a
+// command line. It returns once the opener is started, and does not wait for
+// what it opens. The opener knows one verb, open, and no parameters or show
+// command. Returns a value above 32 when the opener started, 2 otherwise (no
+// xdg-open, or no such working folder), as the system call it stands in for.
 int ShellExecuteA(void* ownerWindow, const std::string& verb, const std::string& file,
                   const std::string& parameters, const std::string& directory, int showCommand);
 
