@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QStyleHints>
 #include <algorithm>
 #include <cmath>
 
@@ -127,6 +128,7 @@ void Control::PaintBackground(QPainter& painter) { painter.fillRect(rect(), ToQC
 void Control::mousePressEvent(QMouseEvent* event) {
   event->accept();
   pressed_ = true;
+  lastPressTime_ = event->timestamp();
   RaiseMouse(MouseDown, event, event->position(), event->button());
 }
 
@@ -137,7 +139,14 @@ void Control::mouseReleaseEvent(QMouseEvent* event) {
   if (wasPressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && Click) Click();
 }
 
+// Qt makes the second of two quick clicks anywhere in the window a
+// double-click, in place of its press. It is this control's double-click only
+// when the first click landed here too; when that click uncovered the control
+// or brought it under the pointer, it is a press of its own.
 void Control::mouseDoubleClickEvent(QMouseEvent* event) {
+  const auto interval = std::uint64_t(QGuiApplication::styleHints()->mouseDoubleClickInterval());
+  const bool firstClickHere = lastPressTime_ && event->timestamp() - *lastPressTime_ <= interval;
+  if (!firstClickHere) return mousePressEvent(event);
   event->accept();
   if (event->button() == Qt::LeftButton && DblClick) DblClick();
 }

@@ -6,7 +6,9 @@
 #pragma once
 
 #include <QWidget>
+#include <cstdint>
 #include <functional>
+#include <optional>
 
 #include "Colour.h"
 #include "DesignRow.h"
@@ -85,6 +87,7 @@ class Control : public QWidget {
   float left_ = 0, top_ = 0, width_ = 0, height_ = 0;
   bool enabled_ = true;
   bool pressed_ = false;
+  std::optional<std::uint64_t> lastPressTime_;  // the event's timestamp, milliseconds
   bool customPointer_ = false;
   Colour backColor_ = 0xFFFFFFu;
   Colour foreColor_ = 0;

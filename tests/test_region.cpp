@@ -186,6 +186,7 @@ struct Press {
   QPoint at;
   Qt::MouseButton button;
   bool moves;
+  bool aboutPanelShown = false;
 };
 
 void PrintTo(const Press& press, std::ostream* out) { *out << press.name; }
@@ -196,6 +197,7 @@ TEST_P(Drag, MovesTheWindowWithThePointerOnlyFromItsBareBackground) {
   const Press& press = GetParam();
   Gif window;
   window.Form_Load();
+  window.Frame4->SetVisible(press.aboutPanelShown);
   window.move(100, 100);
   window.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
@@ -213,7 +215,10 @@ INSTANTIATE_TEST_SUITE_P(
                     Press{"middle_on_background", QPoint(270, 30), Qt::MiddleButton, true},
                     Press{"left_on_an_outline", QPoint(297, 160), Qt::LeftButton, true},
                     Press{"left_on_a_label", QPoint(320, 62), Qt::LeftButton, false},
-                    Press{"left_on_an_image", QPoint(430, 170), Qt::LeftButton, false}),
+                    Press{"left_on_an_image", QPoint(430, 170), Qt::LeftButton, false},
+                    Press{"left_on_the_about_panel", QPoint(270, 30), Qt::LeftButton, false, true},
+                    Press{"left_on_the_about_panels_outline", QPoint(280, 201), Qt::LeftButton, false, true},
+                    Press{"left_beside_the_about_panel", QPoint(468, 200), Qt::LeftButton, true, true}),
     [](const testing::TestParamInfo<Press>& info) { return std::string(info.param.name); });
 
 }  // namespace

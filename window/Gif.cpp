@@ -165,6 +165,17 @@ void Gif::WireHandlers() {
   filSource->Click = [this] { filSource_Click(); };
   dirSource->Change = [this] { dirSource_Change(); };
   Ferme->Click = [this] { Ferme_Click(); };
+  // The about panel.
+  Image3->Click = reporting(&Gif::Image3_Click, this);
+  Frame4->DblClick = reporting(&Gif::Frame4_DblClick, this);
+  Image8->Click = reporting(&Gif::Image8_Click, this);
+  Label10->Click = reporting(&Gif::Label10_Click, this);
+  Image7->Click = reporting(&Gif::Image7_Click, this);
+  Label11->Click = reporting(&Gif::Label11_Click, this);
+  Image6->Click = reporting(&Gif::Image6_Click, this);
+  Label9->Click = reporting(&Gif::Label9_Click, this);
+  Label8->Click = reporting(&Gif::Label8_Click, this);
+  Label7->Click = reporting(&Gif::Label7_Click, this);
   MouseDown = [this](int button, int shift, float x, float y) {
     platform::ReportFailures([&] { Form_MouseDown(button, shift, x, y); });
   };

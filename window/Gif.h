@@ -104,6 +104,18 @@ class Gif : public QWidget {
   void btnSuiv_Click();                                          // Preview.cpp
   void Image4_Click();                                           // Export.cpp
 
+  // The about panel, its links and the help (AboutPanel.cpp).
+  void Image3_Click();
+  void Frame4_DblClick();
+  void Image8_Click();
+  void Label10_Click();
+  void Image7_Click();
+  void Label11_Click();
+  void Image6_Click();
+  void Label9_Click();
+  void Label8_Click();
+  void Label7_Click();
+
   // Whether a preview loop or an export is under way.
   bool PreviewLoopRunning() const { return previewLoopRunning_; }
   bool ExportRunning() const { return exportRunning_; }
@@ -116,6 +128,7 @@ class Gif : public QWidget {
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;  // F1 opens the help (AboutPanel.cpp)
 
  private:
   void BuildControls();
