@@ -11,6 +11,7 @@
 #include "Design.h"
 #include "Errors.h"
 #include "Fonts.h"
+#include "Help.h"
 #include "ResumeNext.h"
 
 using platform::ResumeNext;
@@ -186,6 +187,7 @@ void Gif::Form_Load() {
   ResumeNext([&] { Image5->SetPicture(Image2->GetPicture()); });
   ResumeNext([&] { Image7->SetPicture(Image3->GetPicture()); });
   ResumeNext([&] { Image8->SetPicture(Ferme->GetPicture()); });
+  ResumeNext([&] { platform::SetHelpFile(platform::HelpFileName(platform::ProgramFolder())); });
   ResumeNext([&] { platform::DoEvents(); });
   ResumeNext([&] { ShapeWindow(); });
   ResumeNext([&] { dirDest->SetPath(platform::ProgramFolder()); });
