@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Installs what building, testing and benchmarking Pellimo needs on Debian 12.
+# Installs what building, running, testing and benchmarking Pellimo needs on Debian 12.
 # Run as root. Only missing packages are installed.
 set -euo pipefail
 
 packages=(
   # build
   cmake make g++ pkg-config qt6-base-dev libgif-dev libchm-dev fp-utils
+  # running: the desktop's opener, for the output folder and the links
+  xdg-utils
   # tests
   googletest libgtest-dev xvfb xauth x11-utils x11-xserver-utils openbox xdotool imagemagick
   fonts-liberation fonts-comic-neue

@@ -3,9 +3,13 @@
 # the window manager, and checks on screenshots that the window has the skin's
 # outline with the root colour showing where it is cut away, that the skin and
 # the picture buttons stand where the design puts them, and that a drag on the
-# bare background moves the window while a drag that starts on a label does not,
-# and that a click on the close picture while a preview plays ends the program
-# at once, its scratch folder removed.
+# bare background moves the window while a drag that starts on a label does not.
+# Then it walks through the program as a user: it opens a folder, picks a GIF
+# and sees it play, exports it, opens the about panel, clicks each of its links,
+# opens the help with the help picture and with F1, closes the panel, and closes
+# Pellimo while the preview plays: the program ends at once, its scratch folder
+# removed. A stand-in for the desktop's opener, xdg-open, records what the
+# program asks it to open.
 #
 #   window_test.sh PELLIMO_EXECUTABLE RESOURCES_DIR
 #
@@ -99,11 +103,28 @@ wait_until 10 bash -c 'xprop -root _NET_SUPPORTING_WM_CHECK 2> /dev/null | grep 
 # Openbox clears the root window when it starts, so the colour comes after it.
 xsetroot -solid "#$root_colour"
 
-# A GIF for the preview, in the folder that the lists show at start.
-convert -size 40x30 xc:red xc:lime xc:blue -set delay 10 "$work/folder/colours.gif" || die "cannot make a GIF"
+# A GIF in a folder below the one that the lists show at start. Its second
+# frame is smaller than the others, so that the strip shows the background.
+mkdir -p "$work/folder/gifs"
+convert -size 40x30 xc:red \( -size 20x10 xc:lime -set page +10+10 \) \( -size 40x30 xc:blue \) -set delay 10 \
+  "$work/folder/gifs/colours.gif" || die "cannot make a GIF"
 
-(cd "$work/folder" && QT_QPA_PLATFORM=xcb PELLIMO_REPORT_WINDOW_ID="$work/window-id" exec timeout "$limit" "$program") \
-  > "$work/pellimo.log" 2>&1 &
+# The program runs from a folder of its own, its help file beside it, so that
+# its exports land there.
+mkdir -p "$work/program"
+cp "$program" "$work/program/pellimo" || die "cannot copy $program"
+cp "$(dirname "$program")/Pellimo.chm" "$work/program/" || die "no help file beside $program"
+program_folder=$(realpath "$work/program")
+
+# A stand-in for the desktop's opener: a line per request with its number of
+# arguments, its working folder and its first argument.
+mkdir -p "$work/bin"
+printf '#!/bin/sh\nprintf "%%s|%%s|%%s\\n" "$#" "$PWD" "$1" >> "%s"\n' "$work/opened" > "$work/bin/xdg-open"
+chmod +x "$work/bin/xdg-open"
+touch "$work/opened"
+
+(cd "$work/folder" && PATH="$work/bin:$PATH" QT_QPA_PLATFORM=xcb PELLIMO_REPORT_WINDOW_ID="$work/window-id" \
+  exec timeout "$limit" "$program_folder/pellimo") > "$work/pellimo.log" 2>&1 &
 pellimo=$!
 pids+=("$pellimo")
 reported_or_gone() { grep -qs '^[0-9][0-9]*$' "$work/window-id" || ! kill -0 "$pellimo" 2> /dev/null; }
@@ -114,8 +135,14 @@ window=$(cat "$work/window-id")
 viewable() { xwininfo -id "$window" 2> /dev/null | grep -q 'Map State: IsViewable'; }
 wait_until 10 viewable || die "the window $window was never shown"
 
+place() {  # place ID: x y width height of that window on the screen
+  xwininfo -id "$1" | awk '/Absolute upper-left X/ {x = $4} /Absolute upper-left Y/ {y = $4}
+                           /Width:/ {w = $2} /Height:/ {h = $2} END {print x, y, w, h}'
+}
 position() {  # x y of the window's top-left corner on the screen
-  xwininfo -id "$window" | awk '/Absolute upper-left X/ {x = $4} /Absolute upper-left Y/ {y = $4} END {print x, y}'
+  local x y size
+  read -r x y size < <(place "$window")
+  echo "$x $y"
 }
 
 shot=0
@@ -158,13 +185,18 @@ check_outline() {  # check_outline WHEN
   for index in "${!bare[@]}"; do check "$1: window pixel ${bare[$index]} shows the skin" "${expected[$index]}" "${colours[$index]}"; done
 }
 
-# check_picture NAME RESOURCE LEFT TOP: the window shows the resource unchanged there.
-check_picture() {
+# differing RESOURCE LEFT TOP [NAME]: how many pixels of the last screenshot
+# differ from the resource's where it would stand with its top-left at (LEFT,
+# TOP). That part of the screenshot is kept as NAME.png.
+differing() {
   local size
-  size=$(convert "$resources/$2" -format '%wx%h' info:)
-  convert "$work/window.png" -crop "${size}+$3+$4" +repage "$work/$1.png"
-  check "$1 at $3,$4 shows $2" 0 "$(compare -metric AE "$work/$1.png" "$resources/$2" null: 2>&1)"
+  size=$(convert "$resources/$1" -format '%wx%h' info:)
+  convert "$work/window.png" -crop "${size}+$2+$3" +repage "$work/${4:-part}.png"
+  compare -metric AE "$work/${4:-part}.png" "$resources/$1" null: 2>&1
 }
+
+# check_picture NAME RESOURCE LEFT TOP: the window shows the resource unchanged there.
+check_picture() { check "$1 at $3,$4 shows $2" 0 "$(differing "$2" "$3" "$4" "$1")"; }
 
 # drag X Y: presses the left button at window point (X, Y), moves the pointer
 # by 60, 40 and releases it; prints the window's position afterwards.
@@ -184,7 +216,7 @@ drag() {
 wait_until 15 painted || echo "note: the window did not show the skin and the root colour before the checks"
 
 check "the window's size" "${window_width}x${window_height}" \
-  "$(xwininfo -id "$window" | awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w "x" h}')"
+  "$(place "$window" | awk '{print $3 "x" $4}')"
 check_outline "at start"
 inside=$(pixels "$work/window.png" 240,200)
 [[ "$inside" != "$root_colour" ]] && inside=drawn
@@ -205,18 +237,189 @@ read -r x y < <(position)
 check "a drag that starts on the label \"Couleur de fond\" leaves the window in place" "$x $y" "$(drag 354 66)"
 check "a drag on the background after it still moves the window" "$((x + 60)) $((y + 40))" "$(drag 270 30)"
 
-echo "a preview, then the close picture"
-read -r x y < <(position)
-timeout 5 xdotool mousemove $((x + 40)) $((y + 189)) click 1  # the first file of the file list
+# ------------------------------------------------------------ the walk
+
+# click X Y [COUNT]: clicks the left button COUNT times (a double-click for 2)
+# at window point (X, Y).
+click() {
+  local x y
+  read -r x y < <(position)
+  timeout 5 xdotool mousemove $((x + $1)) $((y + $2)) && sleep 0.2
+  timeout 5 xdotool click --repeat "${3:-1}" --delay 80 1
+}
+
+# The requests that the stand-in opener got so far, one a line.
+opened() { cat "$work/opened"; }
+requests() { wc -l < "$work/opened"; }
+
+# The middle of the row below the folder list's highlighted row, the current
+# folder, in window pixels: the current folder's first subfolder. The list
+# stands at 26, 64 (221 x 111); its right part shows only row backgrounds.
+first_subfolder_row() {
+  local points=() colours=() index first=-1 last=-1
+  for ((index = 66; index < 173; index++)); do points+=("240,$index"); done
+  mapfile -t colours < <(pixels "$work/window.png" "${points[@]}")
+  for index in "${!colours[@]}"; do
+    [[ "${colours[$index]}" == 000088 ]] && continue
+    ((first < 0)) && first=$index
+    last=$index
+  done
+  ((first >= 0)) || return 1
+  echo $((66 + last + 1 + (last - first + 1) / 2))
+}
+
+# The file list's inside (29, 184, 215 x 61) shows more than its background.
+file_list_shows_files() { screenshot && (($(convert "$work/window.png" -crop 215x61+29+184 -format %k info:) > 1)); }
+
 previewing() { screenshot && [[ "$(pixels "$work/window.png" 320,172)" =~ ^(FF0000|00FF00|0000FF)$ ]]; }
-wait_until 5 previewing
-check "the preview shows a frame of the chosen GIF" yes "$(previewing && echo yes || echo no)"
-timeout 5 xdotool mousemove $((x + 432)) $((y + 37)) click 1
-ended() { ! kill -0 "$pellimo" 2> /dev/null; }
-check "the close picture ends the program while the preview plays" yes "$(wait_until 5 ended && echo yes || echo no)"
-wait "$pellimo" 2> /dev/null
-check "the program's exit status" 0 "$?"
-check "no scratch folder is left" "" "$(ls "$work/runtime" | grep pellimo)"
+
+# The about panel shows its help and back pictures, and covers the about picture.
+panel_shown() {
+  screenshot && (($(differing about.bmp 117 295) == 0 && $(differing close.bmp 348 297) == 0)) &&
+    (($(differing about.bmp 417 230) != 0))
+}
+panel_hidden() { screenshot && (($(differing about.bmp 417 230) == 0 && $(differing about.bmp 117 295) != 0)); }
+
+help_window() { timeout 5 xdotool search --onlyvisible --name '^Aide de Pellimo$' 2> /dev/null | head -n 1; }
+help_shown() { [[ -n "$(help_window)" ]]; }
+help_gone() { [[ -z "$(help_window)" ]]; }
+# Closes the help viewer as a user does, with the window manager's Alt+F4.
+close_help() {
+  local viewer
+  viewer=$(help_window)
+  [[ -n "$viewer" ]] || return 0
+  timeout 5 xdotool windowactivate --sync "$viewer" key alt+F4
+  wait_until 5 help_gone
+}
+# The help viewer shows the help file: its contents pane, left of the page,
+# lists the file's pages (on a file that cannot be opened it stays blank).
+# The screen is kept as NAME.png.
+help_shows_the_file() {
+  local viewer x y size
+  viewer=$(help_window)
+  [[ -n "$viewer" ]] || return 1
+  read -r x y size < <(place "$viewer")
+  timeout 10 import -window root "$work/$1.png" || return 1
+  (($(convert "$work/$1.png" -crop "180x60+$((x + 10))+$((y + 60))" -format %k info:) > 1))
+}
+
+# yes when COMMAND... succeeds within SECONDS, no otherwise.
+within() {
+  local seconds=$1
+  shift
+  wait_until "$seconds" "$@" && echo yes || echo no
+}
+
+walk_open_a_folder() {
+  echo "the walk: open the folder \"gifs\" in the folder list"
+  screenshot
+  local row
+  row=$(first_subfolder_row) || die "the folder list shows no highlighted row"
+  click 60 "$row" 2
+  check "the file list shows the GIF of the opened folder" yes "$(within 5 file_list_shows_files)"
+}
+
+walk_pick_a_gif() {
+  echo "the walk: pick the GIF, its preview plays"
+  click 40 189  # the first file of the file list
+  check "the preview shows a frame of the chosen GIF" yes "$(within 5 previewing)"
+}
+
+# The background colour of the exported pictures: white, unless the colour step changes it.
+background=FFFFFF
+
+walk_export() {
+  echo "the walk: export"
+  local folder="$program_folder/colours" strip="$program_folder/colours/colours (3vues).bmp"
+  local before
+  before=$(requests)
+  click 433 171
+  exported() { [[ -f "$strip" ]] && (($(requests) > before)); }
+  check "the export writes the strip and asks to open its folder" yes "$(within 15 exported)"
+  check "the bitmaps of the export" "colours (3vues).bmp|colours 000.bmp|colours 001.bmp|colours 002.bmp" \
+    "$(cd "$folder" && ls | LC_ALL=C sort | paste -sd '|')"
+  check "the strip's frames and its background" "FF0000 $background 00FF00 0000FF" \
+    "$(convert "$strip" -format '%[hex:p{5,5}] %[hex:p{45,5}] %[hex:p{55,15}] %[hex:p{100,15}]' info:)"
+  check "the opener got the output folder, in the program's folder" "1|$program_folder|$folder" "$(opened | tail -n 1)"
+}
+
+walk_about_panel_and_links() {
+  echo "the walk: the about panel and its links"
+  click 433 246  # the about picture
+  check "the about picture opens the panel" yes "$(within 5 panel_shown)"
+  cp "$work/window.png" "$work/about-panel.png"
+  # Each link: its place on the window and the one argument that the opener gets.
+  local links=(
+    "246 137|https://www.example.org/vederor"
+    "246 179|https://www.example.org/"
+    "210 238|https://www.example.net/"
+    "188 269|mailto:auteur@example.net?subject=Pellimo V1.1.0"
+  )
+  local link place target before
+  for link in "${links[@]}"; do
+    place=${link%%|*}
+    target=${link#*|}
+    before=$(requests)
+    # shellcheck disable=SC2086
+    click $place
+    answered() { (($(requests) > before)); }
+    wait_until 5 answered
+    check "the link at $place asks to open $target" "1|$program_folder|$target" "$(opened | tail -n 1)"
+  done
+  check "the links leave the panel shown" yes "$(within 2 panel_shown)"
+}
+
+walk_help() {
+  echo "the walk: help with the help picture and with F1"
+  click 133 311  # the help picture
+  check "the help picture opens the help viewer" yes "$(within 5 help_shown)"
+  check "the viewer shows the help file" yes "$(within 5 help_shows_the_file help-by-picture)"
+  close_help
+  check "the help viewer closes, Pellimo goes on" "yes yes" "$(help_gone && echo yes) $(kill -0 "$pellimo" && echo yes)"
+
+  click 28 217  # a single click on the panel's surface does nothing, but activates the window
+  timeout 5 xdotool key F1
+  check "F1 opens the help viewer" yes "$(within 5 help_shown)"
+  check "the viewer shows the help file" yes "$(within 5 help_shows_the_file help-by-F1)"
+  close_help
+  check "the panel stays shown through the help" yes "$(within 2 panel_shown)"
+}
+
+walk_close_the_panel() {
+  echo "the walk: close the panel, open it again and close it with a double-click on its surface"
+  click 363 312  # the back picture
+  check "the back picture closes the panel" yes "$(within 5 panel_hidden)"
+  click 433 246
+  check "the about picture opens the panel again" yes "$(within 5 panel_shown)"
+  click 28 217 2
+  check "a double-click on the panel's surface closes it" yes "$(within 5 panel_hidden)"
+  check "the preview still plays" yes "$(within 5 previewing)"
+}
+
+walk_close_pellimo() {
+  echo "the walk: the close picture while the preview plays"
+  click 432 37
+  ended() { ! kill -0 "$pellimo" 2> /dev/null; }
+  check "the close picture ends the program while the preview plays" yes "$(within 5 ended)"
+  wait "$pellimo" 2> /dev/null
+  check "the program's exit status" 0 "$?"
+  check "no scratch folder is left" "" "$(ls "$work/runtime" | grep pellimo)"
+}
+
+# One walk through the whole program as a user.
+walk_as_a_user() {
+  walk_open_a_folder
+  walk_pick_a_gif
+  # colour step goes here
+  walk_export
+  walk_about_panel_and_links
+  walk_help
+  walk_close_the_panel
+  walk_close_pellimo
+  # restart step goes here
+}
+
+walk_as_a_user
 
 if ((failures > 0)); then
   echo "$failures check(s) failed"
