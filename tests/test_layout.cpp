@@ -436,7 +436,7 @@ TEST_F(Started, FolderListFollowsADoubleClickedFolderAndStaysWhenItHasVanished) 
   ASSERT_TRUE(QDir(folder.path()).rmdir("gone"));
   doubleClick("gone");
   EXPECT_EQ(window->dirSource->Path(), root);
-  EXPECT_EQ(skipped, (std::vector<std::string>{"Impossible de ouvrir le dossier « " + root +
+  EXPECT_EQ(skipped, (std::vector<std::string>{"Impossible d'ouvrir le dossier « " + root +
                                                "/gone » : le fichier ou le dossier n'existe pas."}));
 
   doubleClick("kept");
