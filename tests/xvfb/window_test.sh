@@ -226,9 +226,11 @@ hover_and_colour_checks() {
   local x y
   read -r x y < <(position)
   # yellow_in GEOMETRY: how many pure yellow pixels window.png shows there.
-  yellow_in() { convert "$work/window.png" -crop "$1" +repage -fill black +opaque '#FFFF00' -format '%[fx:round(mean*w*h)]' info:; }
-  point() { timeout 5 xdotool mousemove $((x + $1)) $((y + $2)); }
-  click() { point "$1" "$2" && timeout 5 xdotool click 1; }
+  yellow_in() {
+    convert "$work/window.png" -crop "$1" +repage -fill black +opaque '#FFFF00' -format '%[fx:round(mean*w*h)]' info:
+  }
+  move_pointer_to() { timeout 5 xdotool mousemove $((x + $1)) $((y + $2)); }
+  click_window_at() { move_pointer_to "$1" "$2" && timeout 5 xdotool click 1; }
   local tip_line=437x60+22+293 outline=(433,150 413,170) strip_outline=240,287 square=116,81 sample=336,96
 
   echo "hover: the export picture's outline and tip line"
@@ -236,36 +238,37 @@ hover_and_colour_checks() {
   outline_gone() { screenshot && [[ "$(pixels "$work/window.png" "${outline[@]}")" == "$(pixels "$skin" "${outline[@]}")" ]]; }
   check "no outline around the export picture at first" yes "$(outline_gone && echo yes || echo no)"
   check "no tip line at first" 0 "$(yellow_in $tip_line)"
-  point 433 171
+  move_pointer_to 433 171
   check "the pointer on the export picture shows its yellow outline" yes "$(wait_until 3 outline_lit && echo yes || echo no)"
   tip_shown() { screenshot && (($(yellow_in $tip_line) > 50)); }
   check "the pointer on the export picture shows the tip line" yes "$(wait_until 3 tip_shown && echo yes || echo no)"
   cp "$work/window.png" "$work/hover.png"
-  point 270 30
+  move_pointer_to 270 30
   check "the bare background takes the outline away" yes "$(wait_until 3 outline_gone && echo yes || echo no)"
   check "the bare background takes the tip line away" 0 "$(yellow_in $tip_line)"
 
   echo "the colour panel"
   check "the strip's outline shows while the panel is closed" FFFFFF "$(pixels "$work/window.png" $strip_outline)"
-  click 433 97
+  click_window_at 433 97
   panel_open() { screenshot && [[ "$(pixels "$work/window.png" $square)" == FFFFFF ]]; }
   check "the colour picture opens the panel on a white square" yes "$(wait_until 3 panel_open && echo yes || echo no)"
   check "the open panel hides the strip" "$(pixels "$skin" $strip_outline)" "$(pixels "$work/window.png" $strip_outline)"
   local track
-  for track in 1 2 3; do click 96 161 && sleep 0.5; done  # red: 255 - 3 x 10
-  click 96 252                                              # blue: 255 - 10
+  # Three clicks in the red slider's track and one in the blue one's, left of their thumbs.
+  for track in 1 2 3; do click_window_at 96 161 && sleep 0.5; done
+  click_window_at 96 252
   coloured() { screenshot && [[ "$(pixels "$work/window.png" $square $sample | sort -u)" == E1FFF5 ]]; }
   check "track clicks change the colour square and the sample" yes "$(wait_until 3 coloured && echo yes || echo no)"
   cp "$work/window.png" "$work/colour-panel.png"
-  click 116 305
+  click_window_at 116 305
   panel_closed() { screenshot && [[ "$(pixels "$work/window.png" $strip_outline)" == FFFFFF ]]; }
   check "the back picture closes the panel and shows the strip" yes "$(wait_until 3 panel_closed && echo yes || echo no)"
   check "the sample keeps the colour" E1FFF5 "$(pixels "$work/window.png" $sample)"
 
   echo "an export on that background"
-  click 40 189 && sleep 0.3 && timeout 5 xdotool key Down  # the second file of the file list
+  click_window_at 40 189 && sleep 0.3 && timeout 5 xdotool key Down  # the second file of the file list
   sleep 0.5
-  click 433 171
+  click_window_at 433 171
   local output="$work/app/fond"
   written() { [[ -f "$output/fond (2vues).bmp" ]]; }
   wait_until 10 written
