@@ -165,9 +165,31 @@ void Gif::WireHandlers() {
   filSource->Click = [this] { filSource_Click(); };
   dirSource->Change = [this] { dirSource_Change(); };
   Ferme->Click = [this] { Ferme_Click(); };
-  MouseDown = [this](int button, int shift, float x, float y) {
-    platform::ReportFailures([&] { Form_MouseDown(button, shift, x, y); });
+  auto reportingMouse = [](void (Gif::*handler)(int, int, float, float), Gif* self) {
+    return [handler, self](int button, int shift, float x, float y) {
+      platform::ReportFailures([&] { (self->*handler)(button, shift, x, y); });
+    };
   };
+  MouseDown = reportingMouse(&Gif::Form_MouseDown, this);
+
+  // The colour panel.
+  Image2->Click = reporting(&Gif::Image2_Click, this);
+  Image5->Click = reporting(&Gif::Image5_Click, this);
+  HScroll1->Change = reporting(&Gif::HScroll1_Change, this);
+  HScroll2->Change = reporting(&Gif::HScroll2_Change, this);
+  HScroll3->Change = reporting(&Gif::HScroll3_Change, this);
+
+  // The hover highlights and the tip line.
+  Ferme->MouseMove = reportingMouse(&Gif::Ferme_MouseMove, this);
+  Image2->MouseMove = reportingMouse(&Gif::Image2_MouseMove, this);
+  Image4->MouseMove = reportingMouse(&Gif::Image4_MouseMove, this);
+  Image3->MouseMove = reportingMouse(&Gif::Image3_MouseMove, this);
+  Image5->MouseMove = reportingMouse(&Gif::Image5_MouseMove, this);
+  Frame1->MouseMove = reportingMouse(&Gif::Frame1_MouseMove, this);
+  dirSource->MouseMove = reportingMouse(&Gif::dirSource_MouseMove, this);
+  filSource->MouseMove = reportingMouse(&Gif::filSource_MouseMove, this);
+  FraCoul->MouseMove = reportingMouse(&Gif::FraCoul_MouseMove, this);
+  MouseMove = reportingMouse(&Gif::Form_MouseMove, this);
 }
 
 void Gif::Form_Load() {

@@ -78,9 +78,18 @@ wait_until() {
 }
 
 # The program and the window manager keep their settings in the work folder.
-mkdir -p "$work/home" "$work/config" "$work/runtime" "$work/folder"
+mkdir -p "$work/home" "$work/config" "$work/runtime" "$work/folder" "$work/app" "$work/bin"
 chmod 700 "$work/runtime"
 export HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime"
+
+# Exports land in the program's folder: the program runs from a copy in the
+# work folder, and the folder it opens afterwards is only recorded.
+cp "$program" "$work/app/" || die "cannot copy $program"
+cp "$(dirname "$program")"/*.chm "$work/app/" 2> /dev/null  # the help file goes with it
+program="$work/app/$(basename "$program")"
+printf '#!/bin/sh\necho "$@" >> "%s/opened"\n' "$work" > "$work/bin/xdg-open"
+chmod +x "$work/bin/xdg-open"
+export PATH="$work/bin:$PATH"
 
 # Every process runs under a time limit of its own, so that none outlives a
 # killed test for long.
@@ -101,6 +110,10 @@ xsetroot -solid "#$root_colour"
 
 # A GIF for the preview, in the folder that the lists show at start.
 convert -size 40x30 xc:red xc:lime xc:blue -set delay 10 "$work/folder/colours.gif" || die "cannot make a GIF"
+# Second in the list, for an export: each frame half transparent, so that the background shows.
+convert -size 40x30 xc:none -fill red -draw "rectangle 0,0 19,29" \
+  \( -size 40x30 xc:none -fill blue -draw "rectangle 20,0 39,29" \) -set delay 10 "$work/folder/fond.gif" ||
+  die "cannot make a GIF"
 
 (cd "$work/folder" && QT_QPA_PLATFORM=xcb PELLIMO_REPORT_WINDOW_ID="$work/window-id" exec timeout "$limit" "$program") \
   > "$work/pellimo.log" 2>&1 &
@@ -204,6 +217,71 @@ check_outline "after the move"
 read -r x y < <(position)
 check "a drag that starts on the label \"Couleur de fond\" leaves the window in place" "$x $y" "$(drag 354 66)"
 check "a drag on the background after it still moves the window" "$((x + 60)) $((y + 40))" "$(drag 270 30)"
+
+# hover_and_colour_checks: the export picture's outline and tip come with the
+# pointer and go on the bare background; the colour picture opens the panel,
+# clicks in two sliders' tracks change the colour square and the sample, the
+# back picture closes the panel, and an export then paints that background.
+hover_and_colour_checks() {
+  local x y
+  read -r x y < <(position)
+  # yellow_in GEOMETRY: how many pure yellow pixels window.png shows there.
+  yellow_in() {
+    convert "$work/window.png" -crop "$1" +repage -fill black +opaque '#FFFF00' -format '%[fx:round(mean*w*h)]' info:
+  }
+  move_pointer_to() { timeout 5 xdotool mousemove $((x + $1)) $((y + $2)); }
+  click_window_at() { move_pointer_to "$1" "$2" && timeout 5 xdotool click 1; }
+  local tip_line=437x60+22+293 outline=(433,150 413,170) strip_outline=240,287 square=116,81 sample=336,96
+
+  echo "hover: the export picture's outline and tip line"
+  outline_lit() { screenshot && [[ "$(pixels "$work/window.png" "${outline[@]}" | sort -u)" == FFFF00 ]]; }
+  outline_gone() { screenshot && [[ "$(pixels "$work/window.png" "${outline[@]}")" == "$(pixels "$skin" "${outline[@]}")" ]]; }
+  check "no outline around the export picture at first" yes "$(outline_gone && echo yes || echo no)"
+  check "no tip line at first" 0 "$(yellow_in $tip_line)"
+  move_pointer_to 433 171
+  check "the pointer on the export picture shows its yellow outline" yes "$(wait_until 3 outline_lit && echo yes || echo no)"
+  tip_shown() { screenshot && (($(yellow_in $tip_line) > 50)); }
+  check "the pointer on the export picture shows the tip line" yes "$(wait_until 3 tip_shown && echo yes || echo no)"
+  cp "$work/window.png" "$work/hover.png"
+  move_pointer_to 270 30
+  check "the bare background takes the outline away" yes "$(wait_until 3 outline_gone && echo yes || echo no)"
+  check "the bare background takes the tip line away" 0 "$(yellow_in $tip_line)"
+
+  echo "the colour panel"
+  check "the strip's outline shows while the panel is closed" FFFFFF "$(pixels "$work/window.png" $strip_outline)"
+  click_window_at 433 97
+  panel_open() { screenshot && [[ "$(pixels "$work/window.png" $square)" == FFFFFF ]]; }
+  check "the colour picture opens the panel on a white square" yes "$(wait_until 3 panel_open && echo yes || echo no)"
+  check "the open panel hides the strip" "$(pixels "$skin" $strip_outline)" "$(pixels "$work/window.png" $strip_outline)"
+  local track
+  # Three clicks in the red slider's track and one in the blue one's, left of their thumbs.
+  for track in 1 2 3; do click_window_at 96 161 && sleep 0.5; done
+  click_window_at 96 252
+  coloured() { screenshot && [[ "$(pixels "$work/window.png" $square $sample | sort -u)" == E1FFF5 ]]; }
+  check "track clicks change the colour square and the sample" yes "$(wait_until 3 coloured && echo yes || echo no)"
+  cp "$work/window.png" "$work/colour-panel.png"
+  click_window_at 116 305
+  panel_closed() { screenshot && [[ "$(pixels "$work/window.png" $strip_outline)" == FFFFFF ]]; }
+  check "the back picture closes the panel and shows the strip" yes "$(wait_until 3 panel_closed && echo yes || echo no)"
+  check "the sample keeps the colour" E1FFF5 "$(pixels "$work/window.png" $sample)"
+
+  echo "an export on that background"
+  click_window_at 40 189 && sleep 0.3 && timeout 5 xdotool key Down  # the second file of the file list
+  sleep 0.5
+  click_window_at 433 171
+  local output="$work/app/fond"
+  written() { [[ -f "$output/fond (2vues).bmp" ]]; }
+  wait_until 10 written
+  check "the frame bitmap's own half and its background" "FF0000 E1FFF5" \
+    "$(pixels "$output/fond 000.bmp" 5,5 30,5 | paste -sd ' ')"
+  check "the strip's frames and their background" "FF0000 E1FFF5 E1FFF5 0000FF" \
+    "$(pixels "$output/fond (2vues).bmp" 5,5 30,5 45,5 70,5 | paste -sd ' ')"
+  check "the output folder is opened" yes "$(grep -qs "app/fond" "$work/opened" && echo yes || echo no)"
+  tip_hidden() { screenshot && (($(yellow_in $tip_line) == 0)); }
+  check "the export click hides the tip line" yes "$(wait_until 3 tip_hidden && echo yes || echo no)"
+  cp "$work/window.png" "$work/exported.png"
+}
+hover_and_colour_checks
 
 echo "a preview, then the close picture"
 read -r x y < <(position)
