@@ -63,7 +63,11 @@ int main(int argc, char* argv[]) {
   // What a file choice records, without starting the preview.
   window.PATTMP = window.dirSource->Path();
   window.Fi = gifFile.absoluteFilePath().toStdString();
-  window.picCouleur->SetBackColor(background);
+  // The colour set as a user sets it: each slider moved raises its Change.
+  const platform::ColourParts parts = platform::PartsOf(background);
+  window.HScroll1->SetValue(parts.red);
+  window.HScroll2->SetValue(parts.green);
+  window.HScroll3->SetValue(parts.blue);
 
   window.Image4_Click();
   if (!failure.empty()) {

@@ -102,7 +102,7 @@ std::string ReadWholeFile(const std::string& path) {
   Descriptor file;
   // Non-blocking, so that opening a named pipe never waits for a writer.
   file.fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (file.fd < 0) throw PlatformError::File("de ouvrir le fichier", path, errno);
+  if (file.fd < 0) throw PlatformError::File("d'ouvrir le fichier", path, errno);
   struct stat info {};
   if (::fstat(file.fd, &info) != 0) throw PlatformError::File("de lire le fichier", path, errno);
   if (S_ISDIR(info.st_mode)) throw PlatformError::File("de lire le fichier", path, EISDIR);
@@ -140,14 +140,14 @@ void WriteWholeFile(const std::string& path, std::string_view bytes) {
     const ssize_t put = ::write(file.fd, data, left);
     if (put < 0) {
       if (errno == EINTR) continue;
-      throw PlatformError::File("de écrire le fichier", path, errno);
+      throw PlatformError::File("d'écrire le fichier", path, errno);
     }
     data += put;
     left -= static_cast<std::size_t>(put);
   }
   const int fd = file.fd;
   file.fd = -1;
-  if (::close(fd) != 0) throw PlatformError::File("de écrire le fichier", path, errno);
+  if (::close(fd) != 0) throw PlatformError::File("d'écrire le fichier", path, errno);
 }
 
 void DeleteFile(const std::string& path) {
@@ -166,8 +166,8 @@ bool EntryExists(const std::string& path) {
 std::string ExistingFolder(const std::string& path) {
   const std::string folder = NormalFolder(path);
   struct stat info {};
-  if (::stat(folder.c_str(), &info) != 0) throw PlatformError::File("de ouvrir le dossier", folder, errno);
-  if (!S_ISDIR(info.st_mode)) throw PlatformError::File("de ouvrir le dossier", folder, ENOTDIR);
+  if (::stat(folder.c_str(), &info) != 0) throw PlatformError::File("d'ouvrir le dossier", folder, errno);
+  if (!S_ISDIR(info.st_mode)) throw PlatformError::File("d'ouvrir le dossier", folder, ENOTDIR);
   return folder;
 }
 
@@ -225,7 +225,7 @@ void ChangeCurrentFolder(const std::string& folder) {
   DriveState& state = Drive();
   const std::string drive = DriveOf(target);
   if (drive == state.currentDrive && ::chdir(target.c_str()) != 0) {
-    throw PlatformError::File("de ouvrir le dossier", target, errno);
+    throw PlatformError::File("d'ouvrir le dossier", target, errno);
   }
   state.currentFolders[drive] = target;
 }

@@ -23,6 +23,7 @@
 
 #include "Design.h"
 #include "Gif.h"
+#include "Pointer.h"
 #include "ResumeNext.h"
 
 namespace {
@@ -255,27 +256,8 @@ TEST(DriveList, TakesTheDriveFromTheMountPointThatATextBeginsWith) {
   EXPECT_EQ(platform::DriveText("/media/usb", "CLE"), "/media/usb [CLE]");
 }
 
-QRect PartOf(QScrollBar* bar, QStyle::SubControl part) {
-  QStyleOptionSlider option;
-  option.initFrom(bar);
-  option.orientation = bar->orientation();
-  option.state |= QStyle::State_Horizontal;
-  option.minimum = bar->minimum();
-  option.maximum = bar->maximum();
-  option.sliderPosition = bar->sliderPosition();
-  option.sliderValue = bar->value();
-  option.singleStep = bar->singleStep();
-  option.pageStep = bar->pageStep();
-  return bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, part, bar);
-}
-
 void ClickOn(QScrollBar* bar, QStyle::SubControl part) {
-  QTest::mouseClick(bar, Qt::LeftButton, {}, PartOf(bar, part).center());
-}
-
-void SendMouse(QWidget* widget, QEvent::Type type, QPoint at, Qt::MouseButtons held) {
-  QMouseEvent event(type, QPointF(at), QPointF(widget->mapToGlobal(at)), Qt::LeftButton, held, Qt::NoModifier);
-  QApplication::sendEvent(widget, &event);
+  QTest::mouseClick(bar, Qt::LeftButton, {}, fixture::ScrollBarPart(bar, part).center());
 }
 
 struct Move {
@@ -317,15 +299,15 @@ TEST_F(Started, ScrollBarRaisesNoChangeWhileTheThumbIsDraggedOnlyWhenItIsRelease
   int changes = 0;
   window->HScroll1->Change = [&] { ++changes; };
 
-  const QPoint thumb = PartOf(bar, QStyle::SC_ScrollBarSlider).center();
-  SendMouse(bar, QEvent::MouseButtonPress, thumb, Qt::LeftButton);
-  SendMouse(bar, QEvent::MouseMove, thumb + QPoint(20, 0), Qt::LeftButton);
-  SendMouse(bar, QEvent::MouseMove, thumb + QPoint(30, 0), Qt::LeftButton);
+  const QPoint thumb = fixture::ScrollBarPart(bar, QStyle::SC_ScrollBarSlider).center();
+  fixture::SendMouse(bar, QEvent::MouseButtonPress, thumb, Qt::LeftButton);
+  fixture::SendMouse(bar, QEvent::MouseMove, thumb + QPoint(20, 0), Qt::LeftButton);
+  fixture::SendMouse(bar, QEvent::MouseMove, thumb + QPoint(30, 0), Qt::LeftButton);
   EXPECT_EQ(changes, 0);
   EXPECT_EQ(window->HScroll1->Value(), 128);
   EXPECT_GT(bar->sliderPosition(), 128);
 
-  SendMouse(bar, QEvent::MouseButtonRelease, thumb + QPoint(30, 0), Qt::NoButton);
+  fixture::SendMouse(bar, QEvent::MouseButtonRelease, thumb + QPoint(30, 0), Qt::NoButton);
   EXPECT_EQ(changes, 1);
   EXPECT_GT(window->HScroll1->Value(), 128);
 }
@@ -436,7 +418,7 @@ TEST_F(Started, FolderListFollowsADoubleClickedFolderAndStaysWhenItHasVanished) 
   ASSERT_TRUE(QDir(folder.path()).rmdir("gone"));
   doubleClick("gone");
   EXPECT_EQ(window->dirSource->Path(), root);
-  EXPECT_EQ(skipped, (std::vector<std::string>{"Impossible de ouvrir le dossier « " + root +
+  EXPECT_EQ(skipped, (std::vector<std::string>{"Impossible d'ouvrir le dossier « " + root +
                                                "/gone » : le fichier ou le dossier n'existe pas."}));
 
   doubleClick("kept");

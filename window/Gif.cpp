@@ -166,6 +166,32 @@ void Gif::WireHandlers() {
   filSource->Click = [this] { filSource_Click(); };
   dirSource->Change = [this] { dirSource_Change(); };
   Ferme->Click = [this] { Ferme_Click(); };
+  auto reportingMouse = [](void (Gif::*handler)(int, int, float, float), Gif* self) {
+    return [handler, self](int button, int shift, float x, float y) {
+      platform::ReportFailures([&] { (self->*handler)(button, shift, x, y); });
+    };
+  };
+  MouseDown = reportingMouse(&Gif::Form_MouseDown, this);
+
+  // The colour panel.
+  Image2->Click = reporting(&Gif::Image2_Click, this);
+  Image5->Click = reporting(&Gif::Image5_Click, this);
+  HScroll1->Change = reporting(&Gif::HScroll1_Change, this);
+  HScroll2->Change = reporting(&Gif::HScroll2_Change, this);
+  HScroll3->Change = reporting(&Gif::HScroll3_Change, this);
+
+  // The hover highlights and the tip line.
+  Ferme->MouseMove = reportingMouse(&Gif::Ferme_MouseMove, this);
+  Image2->MouseMove = reportingMouse(&Gif::Image2_MouseMove, this);
+  Image4->MouseMove = reportingMouse(&Gif::Image4_MouseMove, this);
+  Image3->MouseMove = reportingMouse(&Gif::Image3_MouseMove, this);
+  Image5->MouseMove = reportingMouse(&Gif::Image5_MouseMove, this);
+  Frame1->MouseMove = reportingMouse(&Gif::Frame1_MouseMove, this);
+  dirSource->MouseMove = reportingMouse(&Gif::dirSource_MouseMove, this);
+  filSource->MouseMove = reportingMouse(&Gif::filSource_MouseMove, this);
+  FraCoul->MouseMove = reportingMouse(&Gif::FraCoul_MouseMove, this);
+  MouseMove = reportingMouse(&Gif::Form_MouseMove, this);
+
   // The about panel.
   Image3->Click = reporting(&Gif::Image3_Click, this);
   Frame4->DblClick = reporting(&Gif::Frame4_DblClick, this);
@@ -177,9 +203,6 @@ void Gif::WireHandlers() {
   Label9->Click = reporting(&Gif::Label9_Click, this);
   Label8->Click = reporting(&Gif::Label8_Click, this);
   Label7->Click = reporting(&Gif::Label7_Click, this);
-  MouseDown = [this](int button, int shift, float x, float y) {
-    platform::ReportFailures([&] { Form_MouseDown(button, shift, x, y); });
-  };
 }
 
 void Gif::Form_Load() {

@@ -104,6 +104,25 @@ class Gif : public QWidget {
   void btnSuiv_Click();                                          // Preview.cpp
   void Image4_Click();                                           // Export.cpp
 
+  // The background colour panel (ColourPanel.cpp).
+  void Image2_Click();
+  void Image5_Click();
+  void HScroll1_Change();
+  void HScroll2_Change();
+  void HScroll3_Change();
+
+  // The hover highlights and the tip line (Hover.cpp).
+  void Ferme_MouseMove(int Button, int Shift, float X, float Y);
+  void Image2_MouseMove(int Button, int Shift, float X, float Y);
+  void Image4_MouseMove(int Button, int Shift, float X, float Y);
+  void Image3_MouseMove(int Button, int Shift, float X, float Y);
+  void Image5_MouseMove(int Button, int Shift, float X, float Y);
+  void Frame1_MouseMove(int Button, int Shift, float X, float Y);
+  void dirSource_MouseMove(int Button, int Shift, float X, float Y);
+  void filSource_MouseMove(int Button, int Shift, float X, float Y);
+  void FraCoul_MouseMove(int Button, int Shift, float X, float Y);
+  void Form_MouseMove(int Button, int Shift, float X, float Y);
+
   // The about panel, its links and the help (AboutPanel.cpp).
   void Image3_Click();
   void Frame4_DblClick();
@@ -157,6 +176,12 @@ class Gif : public QWidget {
   void PreviewShow(const std::string& scratchPath);
   void FinalPreviewShow(const std::string& scratchPath);
   void FitPreviewImage();
+
+  // The background colour panel (ColourPanel.cpp).
+  void UpdateBackColour();
+
+  // The tip line (Hover.cpp).
+  void ShowTip(const QString& Tip);
 
   std::map<std::string, platform::Control*> controls_;
   platform::Picture backgroundPicture_;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QTest>
+
 #include "Application.h"
 #include "ResumeNext.h"
 
@@ -33,6 +35,12 @@ void DrivenWindow::Export(const std::string& gifPath, const std::string& destFol
   Choose(gifPath, destFolder);
   if (testing::Test::HasFatalFailure()) return;
   gif.Image4_Click();
+}
+
+void DrivenWindow::Start() {
+  gif.Form_Load();
+  gif.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&gif));
 }
 
 }  // namespace fixture

@@ -37,6 +37,9 @@ class DrivenWindow : public RecordedHooks {
   // Chooses the GIF, then clicks the export button.
   void Export(const std::string& gifPath, const std::string& destFolder);
 
+  // Starts the window as the program does and shows it.
+  void Start();
+
   Gif gif;
 };
 

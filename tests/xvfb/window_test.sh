@@ -5,11 +5,12 @@
 # the picture buttons stand where the design puts them, and that a drag on the
 # bare background moves the window while a drag that starts on a label does not.
 # Then it walks through the program as a user: it opens a folder, picks a GIF
-# and sees it play, exports it, opens the about panel, clicks each of its links,
-# opens the help with the help picture and with F1, closes the panel, and closes
-# Pellimo while the preview plays: the program ends at once, its scratch folder
-# removed. A stand-in for the desktop's opener, xdg-open, records what the
-# program asks it to open.
+# and sees it play, sees the hover highlights and the tip line, sets a colour
+# in the colour panel and exports a GIF on it, opens the about panel, clicks
+# each of its links, opens the help with the help picture and with F1, closes
+# the panel, and closes Pellimo while the preview plays: the program ends at
+# once, its scratch folder removed. A stand-in for the desktop's opener,
+# xdg-open, records what the program asks it to open.
 #
 #   window_test.sh PELLIMO_EXECUTABLE RESOURCES_DIR
 #
@@ -82,9 +83,22 @@ wait_until() {
 }
 
 # The program and the window manager keep their settings in the work folder.
-mkdir -p "$work/home" "$work/config" "$work/runtime" "$work/folder"
+mkdir -p "$work/home" "$work/config" "$work/runtime" "$work/folder/gifs" "$work/app" "$work/bin"
 chmod 700 "$work/runtime"
 export HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime"
+
+# Exports land in the program's folder: the program runs from a copy in the
+# work folder, its help file beside it. What it opens is only recorded: a
+# stand-in for the desktop's opener writes a line per request with its number
+# of arguments, its working folder and its first argument.
+cp "$program" "$work/app/" || die "cannot copy $program"
+cp "$(dirname "$program")/Pellimo.chm" "$work/app/" || die "no help file beside $program"
+program="$work/app/$(basename "$program")"
+program_folder=$(realpath "$work/app")
+printf '#!/bin/sh\nprintf "%%s|%%s|%%s\\n" "$#" "$PWD" "$1" >> "%s"\n' "$work/opened" > "$work/bin/xdg-open"
+chmod +x "$work/bin/xdg-open"
+touch "$work/opened"
+export PATH="$work/bin:$PATH"
 
 # Every process runs under a time limit of its own, so that none outlives a
 # killed test for long.
@@ -103,28 +117,16 @@ wait_until 10 bash -c 'xprop -root _NET_SUPPORTING_WM_CHECK 2> /dev/null | grep 
 # Openbox clears the root window when it starts, so the colour comes after it.
 xsetroot -solid "#$root_colour"
 
-# A GIF in a folder below the one that the lists show at start. Its second
-# frame is smaller than the others, so that the strip shows the background.
-mkdir -p "$work/folder/gifs"
-convert -size 40x30 xc:red \( -size 20x10 xc:lime -set page +10+10 \) \( -size 40x30 xc:blue \) -set delay 10 \
-  "$work/folder/gifs/colours.gif" || die "cannot make a GIF"
+# Two GIFs in a folder below the one that the lists show at start: one for the
+# preview and one for an export, each of its frames half transparent, so that
+# the background shows.
+convert -size 40x30 xc:red xc:lime xc:blue -set delay 10 "$work/folder/gifs/colours.gif" || die "cannot make a GIF"
+convert -size 40x30 xc:none -fill red -draw "rectangle 0,0 19,29" \
+  \( -size 40x30 xc:none -fill blue -draw "rectangle 20,0 39,29" \) -set delay 10 "$work/folder/gifs/fond.gif" ||
+  die "cannot make a GIF"
 
-# The program runs from a folder of its own, its help file beside it, so that
-# its exports land there.
-mkdir -p "$work/program"
-cp "$program" "$work/program/pellimo" || die "cannot copy $program"
-cp "$(dirname "$program")/Pellimo.chm" "$work/program/" || die "no help file beside $program"
-program_folder=$(realpath "$work/program")
-
-# A stand-in for the desktop's opener: a line per request with its number of
-# arguments, its working folder and its first argument.
-mkdir -p "$work/bin"
-printf '#!/bin/sh\nprintf "%%s|%%s|%%s\\n" "$#" "$PWD" "$1" >> "%s"\n' "$work/opened" > "$work/bin/xdg-open"
-chmod +x "$work/bin/xdg-open"
-touch "$work/opened"
-
-(cd "$work/folder" && PATH="$work/bin:$PATH" QT_QPA_PLATFORM=xcb PELLIMO_REPORT_WINDOW_ID="$work/window-id" \
-  exec timeout "$limit" "$program_folder/pellimo") > "$work/pellimo.log" 2>&1 &
+(cd "$work/folder" && QT_QPA_PLATFORM=xcb PELLIMO_REPORT_WINDOW_ID="$work/window-id" exec timeout "$limit" "$program") \
+  > "$work/pellimo.log" 2>&1 &
 pellimo=$!
 pids+=("$pellimo")
 reported_or_gone() { grep -qs '^[0-9][0-9]*$' "$work/window-id" || ! kill -0 "$pellimo" 2> /dev/null; }
@@ -239,18 +241,18 @@ check "a drag on the background after it still moves the window" "$((x + 60)) $(
 
 # ------------------------------------------------------------ the walk
 
-# click X Y [COUNT]: clicks the left button COUNT times (a double-click for 2)
-# at window point (X, Y).
-click() {
+# point_at X Y: moves the pointer to window point (X, Y).
+point_at() {
   local x y
   read -r x y < <(position)
   timeout 5 xdotool mousemove $((x + $1)) $((y + $2)) && sleep 0.2
-  timeout 5 xdotool click --repeat "${3:-1}" --delay 80 1
 }
+# click X Y [COUNT]: clicks the left button there COUNT times (a double-click for 2).
+click() { point_at "$1" "$2" && timeout 5 xdotool click --repeat "${3:-1}" --delay 80 1; }
 
-# The requests that the stand-in opener got so far, one a line.
-opened() { cat "$work/opened"; }
+# How many requests the stand-in opener got so far, and the last one.
 requests() { wc -l < "$work/opened"; }
+last_request() { tail -n 1 "$work/opened"; }
 
 # The middle of the row below the folder list's highlighted row, the current
 # folder, in window pixels: the current folder's first subfolder. The list
@@ -271,7 +273,72 @@ first_subfolder_row() {
 # The file list's inside (29, 184, 215 x 61) shows more than its background.
 file_list_shows_files() { screenshot && (($(convert "$work/window.png" -crop 215x61+29+184 -format %k info:) > 1)); }
 
-previewing() { screenshot && [[ "$(pixels "$work/window.png" 320,172)" =~ ^(FF0000|00FF00|0000FF)$ ]]; }
+# hover_and_colour_checks: the export picture's outline and tip come with the
+# pointer and go on the bare background; the colour picture opens the panel,
+# clicks in two sliders' tracks change the colour square and the sample, the
+# back picture closes the panel, and an export then paints that background.
+hover_and_colour_checks() {
+  local x y
+  read -r x y < <(position)
+  # yellow_in GEOMETRY: how many pure yellow pixels window.png shows there.
+  yellow_in() {
+    convert "$work/window.png" -crop "$1" +repage -fill black +opaque '#FFFF00' -format '%[fx:round(mean*w*h)]' info:
+  }
+  move_pointer_to() { timeout 5 xdotool mousemove $((x + $1)) $((y + $2)); }
+  click_window_at() { move_pointer_to "$1" "$2" && timeout 5 xdotool click 1; }
+  local tip_line=437x60+22+293 outline=(433,150 413,170) strip_outline=240,287 square=116,81 sample=336,96
+
+  echo "hover: the export picture's outline and tip line"
+  outline_lit() { screenshot && [[ "$(pixels "$work/window.png" "${outline[@]}" | sort -u)" == FFFF00 ]]; }
+  outline_gone() { screenshot && [[ "$(pixels "$work/window.png" "${outline[@]}")" == "$(pixels "$skin" "${outline[@]}")" ]]; }
+  check "no outline around the export picture at first" yes "$(outline_gone && echo yes || echo no)"
+  check "no tip line at first" 0 "$(yellow_in $tip_line)"
+  move_pointer_to 433 171
+  check "the pointer on the export picture shows its yellow outline" yes "$(wait_until 3 outline_lit && echo yes || echo no)"
+  tip_shown() { screenshot && (($(yellow_in $tip_line) > 50)); }
+  check "the pointer on the export picture shows the tip line" yes "$(wait_until 3 tip_shown && echo yes || echo no)"
+  cp "$work/window.png" "$work/hover.png"
+  move_pointer_to 270 30
+  check "the bare background takes the outline away" yes "$(wait_until 3 outline_gone && echo yes || echo no)"
+  check "the bare background takes the tip line away" 0 "$(yellow_in $tip_line)"
+
+  echo "the colour panel"
+  check "the strip's outline shows while the panel is closed" FFFFFF "$(pixels "$work/window.png" $strip_outline)"
+  click_window_at 433 97
+  panel_open() { screenshot && [[ "$(pixels "$work/window.png" $square)" == FFFFFF ]]; }
+  check "the colour picture opens the panel on a white square" yes "$(wait_until 3 panel_open && echo yes || echo no)"
+  check "the open panel hides the strip" "$(pixels "$skin" $strip_outline)" "$(pixels "$work/window.png" $strip_outline)"
+  local track
+  # Three clicks in the red slider's track and one in the blue one's, left of their thumbs.
+  for track in 1 2 3; do click_window_at 96 161 && sleep 0.5; done
+  click_window_at 96 252
+  coloured() { screenshot && [[ "$(pixels "$work/window.png" $square $sample | sort -u)" == E1FFF5 ]]; }
+  check "track clicks change the colour square and the sample" yes "$(wait_until 3 coloured && echo yes || echo no)"
+  cp "$work/window.png" "$work/colour-panel.png"
+  click_window_at 116 305
+  panel_closed() { screenshot && [[ "$(pixels "$work/window.png" $strip_outline)" == FFFFFF ]]; }
+  check "the back picture closes the panel and shows the strip" yes "$(wait_until 3 panel_closed && echo yes || echo no)"
+  check "the sample keeps the colour" E1FFF5 "$(pixels "$work/window.png" $sample)"
+
+  echo "an export on that background"
+  click_window_at 40 189 && sleep 0.3 && timeout 5 xdotool key Down  # the second file of the file list
+  sleep 0.5
+  click_window_at 433 171
+  local output="$program_folder/fond"
+  written() { [[ -f "$output/fond (2vues).bmp" ]]; }
+  wait_until 10 written
+  check "the frame bitmap's own half and its background" "FF0000 E1FFF5" \
+    "$(pixels "$output/fond 000.bmp" 5,5 30,5 | paste -sd ' ')"
+  check "the strip's frames and their background" "FF0000 E1FFF5 E1FFF5 0000FF" \
+    "$(pixels "$output/fond (2vues).bmp" 5,5 30,5 45,5 70,5 | paste -sd ' ')"
+  check "the opener got the output folder, in the program's folder" "1|$program_folder|$output" "$(last_request)"
+  tip_hidden() { screenshot && (($(yellow_in $tip_line) == 0)); }
+  check "the export click hides the tip line" yes "$(wait_until 3 tip_hidden && echo yes || echo no)"
+  cp "$work/window.png" "$work/exported.png"
+}
+
+# The preview shows a frame: red, green or blue at one of two points of it.
+previewing() { screenshot && pixels "$work/window.png" 320,172 335,172 | grep -qE '^(FF0000|00FF00|0000FF)$'; }
 
 # The about panel shows its help and back pictures, and covers the about picture.
 panel_shown() {
@@ -325,24 +392,6 @@ walk_pick_a_gif() {
   check "the preview shows a frame of the chosen GIF" yes "$(within 5 previewing)"
 }
 
-# The background colour of the exported pictures: white, unless the colour step changes it.
-background=FFFFFF
-
-walk_export() {
-  echo "the walk: export"
-  local folder="$program_folder/colours" strip="$program_folder/colours/colours (3vues).bmp"
-  local before
-  before=$(requests)
-  click 433 171
-  exported() { [[ -f "$strip" ]] && (($(requests) > before)); }
-  check "the export writes the strip and asks to open its folder" yes "$(within 15 exported)"
-  check "the bitmaps of the export" "colours (3vues).bmp|colours 000.bmp|colours 001.bmp|colours 002.bmp" \
-    "$(cd "$folder" && ls | LC_ALL=C sort | paste -sd '|')"
-  check "the strip's frames and its background" "FF0000 $background 00FF00 0000FF" \
-    "$(convert "$strip" -format '%[hex:p{5,5}] %[hex:p{45,5}] %[hex:p{55,15}] %[hex:p{100,15}]' info:)"
-  check "the opener got the output folder, in the program's folder" "1|$program_folder|$folder" "$(opened | tail -n 1)"
-}
-
 walk_about_panel_and_links() {
   echo "the walk: the about panel and its links"
   click 433 246  # the about picture
@@ -364,7 +413,7 @@ walk_about_panel_and_links() {
     click $place
     answered() { (($(requests) > before)); }
     wait_until 5 answered
-    check "the link at $place asks to open $target" "1|$program_folder|$target" "$(opened | tail -n 1)"
+    check "the link at $place asks to open $target" "1|$program_folder|$target" "$(last_request)"
   done
   check "the links leave the panel shown" yes "$(within 2 panel_shown)"
 }
@@ -393,7 +442,7 @@ walk_close_the_panel() {
   check "the about picture opens the panel again" yes "$(within 5 panel_shown)"
   click 28 217 2
   check "a double-click on the panel's surface closes it" yes "$(within 5 panel_hidden)"
-  check "the preview still plays" yes "$(within 5 previewing)"
+  check "the preview still shows a frame of the chosen GIF" yes "$(within 5 previewing)"
 }
 
 walk_close_pellimo() {
@@ -410,8 +459,8 @@ walk_close_pellimo() {
 walk_as_a_user() {
   walk_open_a_folder
   walk_pick_a_gif
-  # colour step goes here
-  walk_export
+  point_at 270 30  # the bare background, where no tip line shows
+  hover_and_colour_checks
   walk_about_panel_and_links
   walk_help
   walk_close_the_panel
