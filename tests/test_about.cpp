@@ -7,7 +7,6 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMouseEvent>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -24,6 +23,7 @@
 #include "Help.h"
 #include "HelpViewer.h"
 #include "Links.h"
+#include "Pointer.h"
 #include "Shell.h"
 
 namespace {
@@ -57,8 +57,7 @@ TEST(MailTarget, JoinsTheAddressAndTheSubjectWithTheVersionUnpaddedAndUnescaped)
 class AboutPanel : public testing::Test {
  protected:
   void SetUp() override {
-    window.Form_Load();
-    window.show();
+    driven.Start();
     Activate();
   }
 
@@ -96,15 +95,15 @@ class AboutPanel : public testing::Test {
     ASSERT_TRUE(window.Frame4->isVisible());
   }
 
-  fixture::RecordedHooks hooks;
-  Gif window;
+  fixture::DrivenWindow driven;
+  Gif& window = driven.gif;
 };
 
 struct PanelPress {
   const char* what;
-  const char* on;             // the control whose place is pressed
-  std::optional<QPoint> at;   // in that control, pixels; its centre when none
-  const char* receiver;       // the control that the pointer finds there
+  const char* on;            // the control whose place is pressed
+  std::optional<QPoint> at;  // in that control, pixels; its centre when none
+  const char* receiver;      // the control that the pointer finds there
   bool doubleClick;
   bool shownBefore, shownAfter;
 };
@@ -132,7 +131,8 @@ TEST_P(PanelPresses, ShowOrHideThePanelAndNothingElse) {
   ASSERT_EQ(window.Frame4->isVisible(), press.shownBefore);
   auto surroundings = [this] {
     Surroundings now{{}, window.focusWidget()};
-    for (const char* name : {"FraCoul", "Frame3", "Frame1", "LabTTT", "Shape2", "Shape3", "Shape4", "Shape5", "Shape6"}) {
+    for (const char* name :
+         {"FraCoul", "Frame3", "Frame1", "LabTTT", "Shape2", "Shape3", "Shape4", "Shape5", "Shape6"}) {
       now.visible[name] = Named(name).Visible();
     }
     return now;
@@ -146,27 +146,27 @@ TEST_P(PanelPresses, ShowOrHideThePanelAndNothingElse) {
 
   EXPECT_EQ(window.Frame4->isVisible(), press.shownAfter) << press.what;
   EXPECT_TRUE(surroundings() == before) << press.what;
-  EXPECT_TRUE(hooks.failures.empty());
+  EXPECT_TRUE(driven.failures.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     AboutPanel, PanelPresses,
-    testing::Values(
-        PanelPress{"about_picture_click", "Image3", {}, "Image3", false, false, true},
-        PanelPress{"about_picture_double_click", "Image3", {}, "Image3", true, false, true},
-        PanelPress{"panel_surface_double_click", "Frame4", QPoint(10, 200), "Frame4", true, true, false},
-        PanelPress{"double_click_inside_the_banner_outline", "Shape7", QPoint(6, 56), "Frame4", true, true, false},
-        PanelPress{"panel_surface_click", "Frame4", QPoint(10, 200), "Frame4", false, true, true},
-        PanelPress{"title_double_click", "Label12", QPoint(20, 10), "Label12", true, true, true},
-        PanelPress{"notice_double_click", "Label1(1)", {}, "Label1(1)", true, true, true},
-        PanelPress{"back_picture_click", "Image8", {}, "Image8", false, true, false},
-        PanelPress{"back_label_click", "Label10", {}, "Label10", false, true, false},
-        PanelPress{"help_picture_click", "Image7", {}, "Image7", false, true, true},
-        PanelPress{"help_label_click", "Label11", {}, "Label11", false, true, true},
-        PanelPress{"banner_click", "Image6", {}, "Image6", false, true, true},
-        PanelPress{"download_link_click", "Label9", {}, "Label9", false, true, true},
-        PanelPress{"site_link_click", "Label8", {}, "Label8", false, true, true},
-        PanelPress{"mail_link_click", "Label7", {}, "Label7", false, true, true}),
+    testing::Values(PanelPress{"about_picture_click", "Image3", {}, "Image3", false, false, true},
+                    PanelPress{"about_picture_double_click", "Image3", {}, "Image3", true, false, true},
+                    PanelPress{"panel_surface_double_click", "Frame4", QPoint(10, 200), "Frame4", true, true, false},
+                    PanelPress{"double_click_inside_the_banner_outline", "Shape7", QPoint(6, 56), "Frame4", true, true,
+                               false},
+                    PanelPress{"panel_surface_click", "Frame4", QPoint(10, 200), "Frame4", false, true, true},
+                    PanelPress{"title_double_click", "Label12", QPoint(20, 10), "Label12", true, true, true},
+                    PanelPress{"notice_double_click", "Label1(1)", {}, "Label1(1)", true, true, true},
+                    PanelPress{"back_picture_click", "Image8", {}, "Image8", false, true, false},
+                    PanelPress{"back_label_click", "Label10", {}, "Label10", false, true, false},
+                    PanelPress{"help_picture_click", "Image7", {}, "Image7", false, true, true},
+                    PanelPress{"help_label_click", "Label11", {}, "Label11", false, true, true},
+                    PanelPress{"banner_click", "Image6", {}, "Image6", false, true, true},
+                    PanelPress{"download_link_click", "Label9", {}, "Label9", false, true, true},
+                    PanelPress{"site_link_click", "Label8", {}, "Label8", false, true, true},
+                    PanelPress{"mail_link_click", "Label7", {}, "Label7", false, true, true}),
     [](const testing::TestParamInfo<PanelPress>& info) { return std::string(info.param.what); });
 
 // The panel covers what it overlaps while shown and gives it back unchanged.
@@ -198,10 +198,10 @@ TEST_F(AboutPanel, EachLinkAsksTheShellToOpenItsAddressFromTheProgramsFolder) {
       {"Label7", "mailto:auteur@example.net?subject=Pellimo V1.1.0"},
   };
   for (const auto& [control, target] : links) {
-    hooks.shellRequests.clear();
+    driven.shellRequests.clear();
     Click(PointOn(control));
-    ASSERT_EQ(hooks.shellRequests.size(), 1u) << control;
-    const platform::ShellRequest& request = hooks.shellRequests[0];
+    ASSERT_EQ(driven.shellRequests.size(), 1u) << control;
+    const platform::ShellRequest& request = driven.shellRequests[0];
     EXPECT_EQ(request.verb, "Open") << control;
     EXPECT_EQ(request.file, target) << control;
     EXPECT_EQ(request.parameters, "") << control;
@@ -210,10 +210,10 @@ TEST_F(AboutPanel, EachLinkAsksTheShellToOpenItsAddressFromTheProgramsFolder) {
   }
 
   // No guard against repeats: two clicks, two requests.
-  hooks.shellRequests.clear();
+  driven.shellRequests.clear();
   Click(PointOn("Label9"));
   Click(PointOn("Label9"));
-  EXPECT_EQ(hooks.ShellRequestFiles(),
+  EXPECT_EQ(driven.ShellRequestFiles(),
             (std::vector<std::string>{"https://www.example.org/vederor", "https://www.example.org/vederor"}));
   EXPECT_TRUE(window.Frame4->isVisible());
 }
@@ -230,7 +230,7 @@ TEST_F(AboutPanel, ALinkThatTheShellCannotOpenReportsNothingAndLeavesThePanelSho
   Click(PointOn("Image6"));
   qputenv("PATH", path);
   EXPECT_TRUE(window.Frame4->isVisible());
-  EXPECT_TRUE(hooks.failures.empty());
+  EXPECT_TRUE(driven.failures.empty());
 }
 
 // The click only posts F1: the viewer opens from the event queue, after the
@@ -240,14 +240,8 @@ TEST_F(AboutPanel, TheHelpClickPostsF1AndTheViewerOpensOnceTheClickIsHandled) {
   ShowPanel();
   for (const char* control : {"Image7", "Label11"}) {
     const QPoint at = PointOn(control);
-    QWidget* under = window.childAt(at);
-    ASSERT_EQ(under, &Named(control));
-    const QPoint inside = under->mapFrom(&window, at);
-    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-      QMouseEvent event(type, QPointF(inside), QPointF(under->mapToGlobal(inside)), Qt::LeftButton,
-                        type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
-      QApplication::sendEvent(under, &event);
-    }
+    ASSERT_EQ(fixture::WidgetAt(window, at), &Named(control));
+    fixture::ClickAt(window, at);  // the click's handler has returned, the event queue has not run
     EXPECT_EQ(platform::OpenHelpViewer(), nullptr) << control;
 
     HandlePendingEvents();
@@ -294,13 +288,14 @@ TEST_P(F1, OnTheKeyboardOpensTheHelpAtItsStartPageWhicheverControlHasTheFocus) {
 
 INSTANTIATE_TEST_SUITE_P(
     AboutPanel, F1,
-    testing::Values(Focus{"window", false, [](Gif&) -> QWidget* { return nullptr; }},
-                    Focus{"window_with_the_panel_shown", true, [](Gif&) -> QWidget* { return nullptr; }},
-                    Focus{"folder_list", false, [](Gif& w) -> QWidget* { return w.dirSource->findChild<QListWidget*>(); }},
-                    Focus{"file_list", false, [](Gif& w) -> QWidget* { return w.filSource->findChild<QListWidget*>(); }},
-                    Focus{"drive_list", false, [](Gif& w) -> QWidget* { return w.drvSource->findChild<QComboBox*>(); }},
-                    Focus{"text_box", false, [](Gif& w) -> QWidget* { return w.Text1[0]->findChild<QLineEdit*>(); }},
-                    Focus{"scroll_bar", false, [](Gif& w) -> QWidget* { return w.HScroll1->findChild<QScrollBar*>(); }}),
+    testing::Values(
+        Focus{"window", false, [](Gif&) -> QWidget* { return nullptr; }},
+        Focus{"window_with_the_panel_shown", true, [](Gif&) -> QWidget* { return nullptr; }},
+        Focus{"folder_list", false, [](Gif& w) -> QWidget* { return w.dirSource->findChild<QListWidget*>(); }},
+        Focus{"file_list", false, [](Gif& w) -> QWidget* { return w.filSource->findChild<QListWidget*>(); }},
+        Focus{"drive_list", false, [](Gif& w) -> QWidget* { return w.drvSource->findChild<QComboBox*>(); }},
+        Focus{"text_box", false, [](Gif& w) -> QWidget* { return w.Text1[0]->findChild<QLineEdit*>(); }},
+        Focus{"scroll_bar", false, [](Gif& w) -> QWidget* { return w.HScroll1->findChild<QScrollBar*>(); }}),
     [](const testing::TestParamInfo<Focus>& info) { return std::string(info.param.what); });
 
 }  // namespace

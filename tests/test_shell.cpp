@@ -35,11 +35,12 @@ class StandInOpener : public testing::Test {
     ASSERT_TRUE(bin.isValid() && records.isValid());
     QFile script(bin.filePath("xdg-open"));
     ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-    script.write("#!/bin/sh\n"
-                 "record=\"$STAND_IN_RECORDS/$(date +%s%N)\"\n"
-                 "{ printf '%s\\n' \"$PWD\" \"$#\"; for argument in \"$@\"; do printf '%s\\n' \"$argument\"; done; }"
-                 " > \"$record.part\"\n"
-                 "mv \"$record.part\" \"$record\"\n");
+    script.write(
+        "#!/bin/sh\n"
+        "record=\"$STAND_IN_RECORDS/$(date +%s%N)\"\n"
+        "{ printf '%s\\n' \"$PWD\" \"$#\"; for argument in \"$@\"; do printf '%s\\n' \"$argument\"; done; }"
+        " > \"$record.part\"\n"
+        "mv \"$record.part\" \"$record\"\n");
     script.close();
     ASSERT_TRUE(script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     qputenv("STAND_IN_RECORDS", records.path().toLocal8Bit());

@@ -39,8 +39,8 @@ void Gif::Label9_Click() { OpenWithShell(this, links::kDownloadPage); }
 void Gif::Label8_Click() { OpenWithShell(this, links::kAuthorSite); }
 
 void Gif::Label7_Click() {
-  OpenWithShell(this, links::MailTarget(links::kAuthorMail, platform::AppMajor(), platform::AppMinor(),
-                                        platform::AppRevision()));
+  OpenWithShell(
+      this, links::MailTarget(links::kAuthorMail, platform::AppMajor(), platform::AppMinor(), platform::AppRevision()));
 }
 
 // F1 reaches the window from whichever of its controls has the focus, since
