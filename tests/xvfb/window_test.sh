@@ -4,8 +4,9 @@
 # outline with the root colour showing where it is cut away, that the skin and
 # the picture buttons stand where the design puts them, and that a drag on the
 # bare background moves the window while a drag that starts on a label does not,
-# and that a click on the close picture while a preview plays ends the program
-# at once, its scratch folder removed.
+# that a click on the close picture while a preview plays ends the program
+# at once, its scratch folder removed, and that a folder opened in the folder
+# list is the one shown after a restart from another folder.
 #
 #   window_test.sh PELLIMO_EXECUTABLE RESOURCES_DIR
 #
@@ -99,20 +100,31 @@ wait_until 10 bash -c 'xprop -root _NET_SUPPORTING_WM_CHECK 2> /dev/null | grep 
 # Openbox clears the root window when it starts, so the colour comes after it.
 xsetroot -solid "#$root_colour"
 
-# A GIF for the preview, in the folder that the lists show at start.
+# A GIF for the preview, in the folder that the lists show at start: an
+# earlier run left it in the settings as the source folder and drive.
 convert -size 40x30 xc:red xc:lime xc:blue -set delay 10 "$work/folder/colours.gif" || die "cannot make a GIF"
-
-(cd "$work/folder" && QT_QPA_PLATFORM=xcb PELLIMO_REPORT_WINDOW_ID="$work/window-id" exec timeout "$limit" "$program") \
-  > "$work/pellimo.log" 2>&1 &
-pellimo=$!
-pids+=("$pellimo")
-reported_or_gone() { grep -qs '^[0-9][0-9]*$' "$work/window-id" || ! kill -0 "$pellimo" 2> /dev/null; }
-wait_until 15 reported_or_gone
-grep -qs '^[0-9][0-9]*$' "$work/window-id" || die "Pellimo reported no window: $(cat "$work/pellimo.log")"
-window=$(cat "$work/window-id")
+settings="$XDG_CONFIG_HOME/Pellimo/$(basename "$program").ini"
+mkdir -p "$(dirname "$settings")"
+printf '[Data]\nDIR=%s\nDR=%s\n' "$work/folder" "$work/folder" > "$settings"
 
 viewable() { xwininfo -id "$window" 2> /dev/null | grep -q 'Map State: IsViewable'; }
-wait_until 10 viewable || die "the window $window was never shown"
+
+# start_pellimo FOLDER: starts Pellimo from FOLDER and waits for its window:
+# sets $pellimo (the process) and $window (its window id).
+start_pellimo() {
+  rm -f "$work/window-id"
+  (cd "$1" && QT_QPA_PLATFORM=xcb PELLIMO_REPORT_WINDOW_ID="$work/window-id" exec timeout "$limit" "$program") \
+    >> "$work/pellimo.log" 2>&1 &
+  pellimo=$!
+  pids+=("$pellimo")
+  reported_or_gone() { grep -qs '^[0-9][0-9]*$' "$work/window-id" || ! kill -0 "$pellimo" 2> /dev/null; }
+  wait_until 15 reported_or_gone
+  grep -qs '^[0-9][0-9]*$' "$work/window-id" || die "Pellimo reported no window: $(cat "$work/pellimo.log")"
+  window=$(cat "$work/window-id")
+  wait_until 10 viewable || die "the window $window was never shown"
+}
+
+start_pellimo "$work/folder"
 
 position() {  # x y of the window's top-left corner on the screen
   xwininfo -id "$window" | awk '/Absolute upper-left X/ {x = $4} /Absolute upper-left Y/ {y = $4} END {print x, y}'
@@ -217,6 +229,62 @@ check "the close picture ends the program while the preview plays" yes "$(wait_u
 wait "$pellimo" 2> /dev/null
 check "the program's exit status" 0 "$?"
 check "no scratch folder is left" "" "$(ls "$work/runtime" | grep pellimo)"
+
+# ---------------------------------------------------------------------------
+# A restart: the user opens a subfolder in the folder list and closes
+# Pellimo; started again from another folder, it shows that subfolder, and a
+# click on its first file plays that file.
+
+# The window rows "FIRST LAST" of the folder list's highlighted current row,
+# in the column X of window.png: after the list's background, its highlight
+# is the commonest colour there.
+highlighted_rows() {
+  local x=$1 top=64 height=111
+  convert "$work/window.png" -crop "1x$height+$x+$top" +repage -depth 8 txt:- |
+    awk -v top="$top" 'NR > 1 { split($1, at, "[,:]"); colour[at[2]] = $3; count[$3]++ }
+      END { for (c in count) if (count[c] > count[background]) background = c
+            for (c in count) if (c != background && count[c] > count[highlight]) highlight = c
+            first = -1
+            for (row in colour) if (colour[row] == highlight) {
+              y = row + 0; if (first < 0 || y < first) first = y; if (y > last) last = y }
+            if (first >= 0) print first + top, last + top }'
+}
+
+restart_keeps_the_folder() {
+  echo "a restart keeps the folder opened in the folder list"
+  mkdir -p "$work/folder/sub" "$work/elsewhere"
+  convert -size 40x30 xc:yellow xc:cyan xc:magenta -set delay 10 "$work/folder/sub/inner.gif" || die "cannot make a GIF"
+
+  start_pellimo "$work/folder"
+  wait_until 15 painted
+  local x y first last
+  read -r first last < <(highlighted_rows 200)
+  [[ -n "$first" ]] || die "the folder list shows no current row"
+  # The current row is the folder itself; its first subfolder is the row below.
+  read -r x y < <(position)
+  timeout 5 xdotool mousemove $((x + 60)) $((y + last + (last - first + 1) / 2 + 1)) click --repeat 2 --delay 80 1
+  opened() { grep -qx "DIR=$work/folder/sub" "$settings"; }
+  check "a double-click on the subfolder writes it as the source folder" yes "$(wait_until 5 opened && echo yes || echo no)"
+  screenshot
+  timeout 5 xdotool mousemove $((x + 432)) $((y + 37)) click 1
+  ended() { ! kill -0 "$pellimo" 2> /dev/null; }
+  check "the close picture ends the program" yes "$(wait_until 5 ended && echo yes || echo no)"
+  wait "$pellimo" 2> /dev/null
+  check "the program's exit status after the close" 0 "$?"
+
+  start_pellimo "$work/elsewhere"
+  read -r x y < <(position)
+  timeout 5 xdotool mousemove $((x + 40)) $((y + 189)) click 1  # the first file of the file list
+  previewing_inner() { screenshot && [[ "$(pixels "$work/window.png" 320,172)" =~ ^(FFFF00|00FFFF|FF00FF)$ ]]; }
+  wait_until 5 previewing_inner
+  check "after the restart, the first file of the subfolder plays" yes "$(previewing_inner && echo yes || echo no)"
+  timeout 5 xdotool mousemove $((x + 432)) $((y + 37)) click 1
+  wait_until 5 ended
+  wait "$pellimo" 2> /dev/null
+  check "the program's exit status after the second close" 0 "$?"
+}
+
+restart_keeps_the_folder
 
 if ((failures > 0)); then
   echo "$failures check(s) failed"
