@@ -19,7 +19,8 @@ std::string DriveText(const std::string& mountPoint, const std::string& volumeNa
 }
 
 NamedDrive DriveNamedBy(const std::string& text, const std::vector<std::string>& drives, bool existingEntry) {
-  const bool shapedAsDriveText = !existingEntry && text.size() > 3 && text.back() == ']' && text.find(" [") != std::string::npos;
+  const bool shapedAsDriveText =
+      !existingEntry && text.size() > 3 && text.back() == ']' && text.find(" [") != std::string::npos;
   NamedDrive named{.drive = {}, .byDriveText = shapedAsDriveText};
   if (!shapedAsDriveText) {
     named.drive = DriveHolding(text, drives);

@@ -88,9 +88,8 @@ QPoint RowPoint(Gif& window, QListWidget* list, Matches matches) {
 
 void OpenFolder(Gif& window, const std::string& folder) {
   QListWidget* list = ListOf(window.dirSource);
-  const QPoint at = RowPoint(window, list, [&](QListWidgetItem* item) {
-    return item->data(Qt::UserRole).toString().toStdString() == folder;
-  });
+  const QPoint at = RowPoint(
+      window, list, [&](QListWidgetItem* item) { return item->data(Qt::UserRole).toString().toStdString() == folder; });
   DoubleClickAt(window, at);
 }
 
@@ -143,7 +142,9 @@ int Start(const std::vector<std::string>& actions) {
   Seen seen;
   platform::SetFailureReportHook([&](const std::string& message) { seen.messages.push_back(message); });
   platform::SetShellRequestHook([&](const platform::ShellRequest&) { ++seen.shellRequests; });
-  platform::SetSkippedStepHook([](const std::string& m) { std::fprintf(stderr, "SKIP %s\n", m.c_str()); });
+  // Skipped steps show nothing; they go to the error output, for a failing test to show.
+  platform::SetSkippedStepHook(
+      [](const std::string& message) { std::fprintf(stderr, "skipped step: %s\n", message.c_str()); });
   Gif window;
   platform::AtProgramEnd([&] { PrintReport(window, seen); });
   window.Form_Load();

@@ -260,7 +260,7 @@ TEST(DriveList, TakesTheDriveFromTheMountPointThatATextBeginsWith) {
       {"/media/usb/photos", false, "/media/usb", false},
       {"/media/usbkey", false, "/", false},
       {"/home", false, "/home", false},
-      {"/media/usb/vieux [2020]", false, "", true},     // read as the text of a drive that is not mounted
+      {"/media/usb/vieux [2020]", false, "", true},            // read as the text of a drive that is not mounted
       {"/media/usb/vieux [2020]", true, "/media/usb", false},  // an existing folder stays a folder
       {"/media/gone [CLE]", false, "", true},
       {"C: [SYSTEME]", false, "", true},

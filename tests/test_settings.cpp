@@ -87,8 +87,17 @@ class Store : public testing::Test {
 
 TEST_F(Store, KeepsEachValueAsGivenInTheFileOfItsApplicationName) {
   const std::vector<std::string> values = {
-      "/home/léa/mes gifs", " a blank first", "a blank last ", "/a,b", "a;b", "say \"x\"", "back\\slash",
-      "key=value", "[Data]", "#not a comment", std::string(100000, 'x'),
+      "/home/léa/mes gifs",
+      " a blank first",
+      "a blank last ",
+      "/a,b",
+      "a;b",
+      "say \"x\"",
+      "back\\slash",
+      "key=value",
+      "[Data]",
+      "#not a comment",
+      std::string(100000, 'x'),
   };
   for (std::size_t index = 0; index < values.size(); ++index) {
     platform::SaveSetting("pellimo", "Data", "K" + std::to_string(index), values[index]);

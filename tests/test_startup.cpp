@@ -90,7 +90,9 @@ class Scene : public testing::Test {
       const std::string card = Join(values_["root"], "card");
       fixture::WriteFile(Join(drive2_, "card.img"), "");
       fixture::WriteFile(card, "");
-      if (::mount(Join(drive2_, "card.img").c_str(), card.c_str(), nullptr, MS_BIND, nullptr) == 0) mounts_.push_back(card);
+      if (::mount(Join(drive2_, "card.img").c_str(), card.c_str(), nullptr, MS_BIND, nullptr) == 0) {
+        mounts_.push_back(card);
+      }
     }
     values_["start"] = Join(values_["root"], "start");
     ::chmod(Join(values_["root"], "runtime").c_str(), 0700);
@@ -190,101 +192,85 @@ class Scene : public testing::Test {
 
 struct StartCase {
   const char* name;
-  bool secondDrive;             // needs the second drive
-  const char* programFolder;    // where the program stands
-  const char* executable;       // its file name
-  const char* startFolder;      // the folder it is started from
+  bool secondDrive = false;                        // needs the second drive
+  const char* programFolder = "{root}/program";    // where the program stands
+  const char* executable = "pellimo";              // its file name
+  const char* startFolder = "{start}";             // the folder it is started from
   std::map<std::string, std::string> stored = {};  // settings files before the start, by application name
-  bool readOnlyStore = false;                     // the settings' folder cannot be written
-  std::vector<const char*> actions = {};      // what the user does, in the probe's words
+  bool readOnlyStore = false;                      // the settings' folder cannot be written
+  std::vector<const char*> actions = {};           // what the user does, in the probe's words
   // Afterwards:
-  const char* folder;           // the folder list's and the file list's folder
-  std::vector<std::string> files;
-  const char* drive;            // the drive list's mount point
-  const char* currentFolder;    // the process's working folder
-  std::map<std::string, std::string> settings;  // the settings files' bytes, by application name; "(none)": no file
+  const char* folder = "{program}";               // the folder list's and the file list's folder
+  std::vector<std::string> files = {"prog.gif"};  // the file list's files
+  const char* drive = "/";                        // the drive list's mount point
+  const char* currentFolder = "{program}";        // the process's working folder
+  // The settings files' bytes, by application name or by file name; "(none)": no such file.
+  std::map<std::string, std::string> settings = {};
 };
 
 void PrintTo(const StartCase& start, std::ostream* out) { *out << start.name; }
 
 const std::string kLongName(5000, 'a');
 const std::string kDamaged = "[Data\nDIR={root}/elsewhere\n\xff\xfe\0\x01"s;
+const std::string kUsbStick = "[Data]\nDIR={root}/usb/photos\nDR={root}/usb [CLE]\n";
 
+// clang-format off
 const StartCase kStarts[] = {
-    {.name = "first_run_from_another_folder", .secondDrive = false, .programFolder = "{root}/program",
-     .executable = "pellimo", .startFolder = "{start}", .folder = "{program}", .files = {"prog.gif"}, .drive = "/",
-     .currentFolder = "{program}", .settings = {{"pellimo", "[Data]\nDIR={program}\n"}}},
-    {.name = "first_run_from_the_programs_folder", .secondDrive = false, .programFolder = "{root}/program",
-     .executable = "pellimo", .startFolder = "{program}", .folder = "{program}", .files = {"prog.gif"}, .drive = "/",
-     .currentFolder = "{program}", .settings = {{"pellimo", "(none)"}}},
+    {.name = "first_run_from_another_folder",
+     .settings = {{"pellimo", "[Data]\nDIR={program}\n"}}},
+    {.name = "first_run_from_the_programs_folder", .startFolder = "{program}",
+     .settings = {{"pellimo", "(none)"}}},
     {.name = "first_run_of_a_program_on_another_drive", .secondDrive = true, .programFolder = "{drive2}/program",
-     .executable = "pellimo", .startFolder = "{start}", .folder = "{program}", .files = {"prog.gif"},
      .drive = "{drive2}", .currentFolder = "{start}",
      .settings = {{"pellimo", "[Data]\nDIR={program}\nDR={drive2} [tmpfs]\n"}}},
-    {.name = "stored_folder_gone_on_the_start_drive", .secondDrive = false, .programFolder = "{root}/program",
-     .executable = "pellimo", .startFolder = "{start}",
-     .stored = {{"pellimo", "[Data]\nDIR={root}/gone\nDR=/ [disque]\n"}}, .folder = "{start}", .files = {},
-     .drive = "/", .currentFolder = "{start}", .settings = {{"pellimo", "[Data]\nDIR={root}/gone\nDR=/ [disque]\n"}}},
-    {.name = "stored_folder_gone_on_another_drive", .secondDrive = true, .programFolder = "{root}/program",
-     .executable = "pellimo", .startFolder = "{start}",
-     .stored = {{"pellimo", "[Data]\nDIR={drive2}/gone\nDR={drive2} [tmpfs]\n"}}, .folder = "{drive2}",
-     .files = {"drive2.gif"}, .drive = "{drive2}", .currentFolder = "{start}",
+    {.name = "stored_folder_gone_on_the_start_drive", .stored = {{"pellimo", "[Data]\nDIR={root}/gone\nDR=/ [disque]\n"}},
+     .folder = "{start}", .files = {}, .currentFolder = "{start}",
+     .settings = {{"pellimo", "[Data]\nDIR={root}/gone\nDR=/ [disque]\n"}}},
+    {.name = "stored_folder_gone_on_another_drive", .secondDrive = true,
+     .stored = {{"pellimo", "[Data]\nDIR={drive2}/gone\nDR={drive2} [tmpfs]\n"}},
+     .folder = "{drive2}", .files = {"drive2.gif"}, .drive = "{drive2}", .currentFolder = "{start}",
      .settings = {{"pellimo", "[Data]\nDIR={drive2}\nDR={drive2} [tmpfs]\n"}}},
-    {.name = "stored_drive_missing", .secondDrive = false, .programFolder = "{root}/program", .executable = "pellimo",
-     .startFolder = "{start}", .stored = {{"pellimo", "[Data]\nDIR={root}/usb/photos\nDR={root}/usb [CLE]\n"}},
-     .folder = "{start}", .files = {}, .drive = "/", .currentFolder = "{start}",
-     .settings = {{"pellimo", "[Data]\nDIR={root}/usb/photos\nDR={root}/usb [CLE]\n"}}},
-    {.name = "stored_drive_missing_started_from_another_drive", .secondDrive = true, .programFolder = "{root}/program",
-     .executable = "pellimo", .startFolder = "{drive2}/inner",
-     .stored = {{"pellimo", "[Data]\nDIR={root}/usb/photos\nDR={root}/usb [CLE]\n"}}, .folder = "{drive2}/inner",
-     .files = {}, .drive = "{drive2}", .currentFolder = "{drive2}/inner",
-     .settings = {{"pellimo", "[Data]\nDIR={root}/usb/photos\nDR={root}/usb [CLE]\n"}}},
-    {.name = "stored_folder_names_a_file", .secondDrive = false, .programFolder = "{root}/program",
-     .executable = "pellimo", .startFolder = "{start}", .stored = {{"pellimo", "[Data]\nDIR={program}/prog.gif\n"}},
-     .folder = "{start}", .files = {}, .drive = "/", .currentFolder = "{start}",
+    {.name = "stored_drive_missing", .stored = {{"pellimo", kUsbStick}},
+     .folder = "{start}", .files = {}, .currentFolder = "{start}", .settings = {{"pellimo", kUsbStick}}},
+    {.name = "stored_drive_missing_started_from_another_drive", .secondDrive = true, .startFolder = "{drive2}/inner",
+     .stored = {{"pellimo", kUsbStick}},
+     .folder = "{drive2}/inner", .files = {}, .drive = "{drive2}", .currentFolder = "{drive2}/inner",
+     .settings = {{"pellimo", kUsbStick}}},
+    {.name = "stored_folder_names_a_file", .stored = {{"pellimo", "[Data]\nDIR={program}/prog.gif\n"}},
+     .folder = "{start}", .files = {}, .currentFolder = "{start}",
      .settings = {{"pellimo", "[Data]\nDIR={program}/prog.gif\n"}}},
-    {.name = "stored_folder_too_long", .secondDrive = false, .programFolder = "{root}/program",
-     .executable = "pellimo", .startFolder = "{start}", .stored = {{"pellimo", "[Data]\nDIR={root}/" + kLongName + "\n"}},
-     .folder = "{start}", .files = {}, .drive = "/", .currentFolder = "{start}",
+    {.name = "stored_folder_too_long", .stored = {{"pellimo", "[Data]\nDIR={root}/" + kLongName + "\n"}},
+     .folder = "{start}", .files = {}, .currentFolder = "{start}",
      .settings = {{"pellimo", "[Data]\nDIR={root}/" + kLongName + "\n"}}},
-    {.name = "stored_values_empty", .secondDrive = false, .programFolder = "{root}/program", .executable = "pellimo",
-     .startFolder = "{start}", .stored = {{"pellimo", "[Data]\nDIR=\nDR=\n"}}, .folder = "{program}",
-     .files = {"prog.gif"}, .drive = "/", .currentFolder = "{program}",
+    {.name = "stored_values_empty", .stored = {{"pellimo", "[Data]\nDIR=\nDR=\n"}},
      .settings = {{"pellimo", "[Data]\nDIR={program}\nDR=\n"}}},
-    {.name = "damaged_settings_file", .secondDrive = false, .programFolder = "{root}/program",
-     .executable = "pellimo", .startFolder = "{start}",
-     .stored = {{"pellimo", kDamaged}}, .folder = "{program}",
-     .files = {"prog.gif"}, .drive = "/", .currentFolder = "{program}",
-     .settings = {{"pellimo", "[Data]\nDIR={program}\n"},
-                  {"pellimo.ini.damaged", kDamaged}}},
-    {.name = "executable_under_another_name", .secondDrive = false, .programFolder = "{root}/program",
-     .executable = "gifcut", .startFolder = "{start}", .stored = {{"pellimo", "[Data]\nDIR={root}/elsewhere\n"}},
-     .folder = "{program}", .files = {"prog.gif"}, .drive = "/", .currentFolder = "{program}",
+    {.name = "damaged_settings_file", .stored = {{"pellimo", kDamaged}},
+     .settings = {{"pellimo", "[Data]\nDIR={program}\n"}, {"pellimo.ini.damaged", kDamaged}}},
+    {.name = "executable_under_another_name", .executable = "gifcut",
+     .stored = {{"pellimo", "[Data]\nDIR={root}/elsewhere\n"}},
      .settings = {{"pellimo", "[Data]\nDIR={root}/elsewhere\n"}, {"gifcut", "[Data]\nDIR={program}\n"}}},
-    {.name = "store_that_cannot_be_written", .secondDrive = false, .programFolder = "{root}/program",
-     .executable = "pellimo", .startFolder = "{start}", .stored = {{"pellimo", "[Data]\nDIR={root}/elsewhere\n"}},
-     .readOnlyStore = true, .actions = {"open={root}/elsewhere/inner"}, .folder = "{root}/elsewhere/inner", .files = {},
-     .drive = "/", .currentFolder = "{root}/elsewhere/inner",
+    {.name = "store_that_cannot_be_written", .stored = {{"pellimo", "[Data]\nDIR={root}/elsewhere\n"}},
+     .readOnlyStore = true, .actions = {"open={root}/elsewhere/inner"},
+     .folder = "{root}/elsewhere/inner", .files = {}, .currentFolder = "{root}/elsewhere/inner",
      .settings = {{"pellimo", "[Data]\nDIR={root}/elsewhere\n"}}},
-    {.name = "user_opens_a_folder", .secondDrive = false, .programFolder = "{root}/program", .executable = "pellimo",
-     .startFolder = "{program}", .actions = {"open={program}/sub"}, .folder = "{program}/sub", .files = {"sub.gif"},
-     .drive = "/", .currentFolder = "{program}/sub", .settings = {{"pellimo", "[Data]\nDIR={program}/sub\n"}}},
-    {.name = "user_opens_the_parent_folder", .secondDrive = false, .programFolder = "{root}/program",
-     .executable = "pellimo", .startFolder = "{start}", .actions = {"open={root}"}, .folder = "{root}", .files = {},
-     .drive = "/", .currentFolder = "{root}", .settings = {{"pellimo", "[Data]\nDIR={root}\n"}}},
-    {.name = "user_picks_another_drive", .secondDrive = true, .programFolder = "{root}/program",
-     .executable = "pellimo", .startFolder = "{program}", .actions = {"pick={drive2}"}, .folder = "{drive2}",
-     .files = {"drive2.gif"}, .drive = "{drive2}", .currentFolder = "{program}",
+    {.name = "user_opens_a_folder", .startFolder = "{program}", .actions = {"open={program}/sub"},
+     .folder = "{program}/sub", .files = {"sub.gif"}, .currentFolder = "{program}/sub",
+     .settings = {{"pellimo", "[Data]\nDIR={program}/sub\n"}}},
+    {.name = "user_opens_the_parent_folder", .actions = {"open={root}"},
+     .folder = "{root}", .files = {}, .currentFolder = "{root}",
+     .settings = {{"pellimo", "[Data]\nDIR={root}\n"}}},
+    {.name = "user_picks_another_drive", .secondDrive = true, .startFolder = "{program}", .actions = {"pick={drive2}"},
+     .folder = "{drive2}", .files = {"drive2.gif"}, .drive = "{drive2}",
      .settings = {{"pellimo", "[Data]\nDIR={drive2}\nDR={drive2} [tmpfs]\n"}}},
-    {.name = "user_picks_another_drive_and_back", .secondDrive = true, .programFolder = "{root}/program",
-     .executable = "pellimo", .startFolder = "{program}", .actions = {"pick={drive2}", "open={drive2}/inner", "pick=/"},
-     .folder = "{program}", .files = {"prog.gif"}, .drive = "/", .currentFolder = "{program}",
+    // Back on the first drive, the folder list returns to that drive's current folder.
+    {.name = "user_picks_another_drive_and_back", .secondDrive = true, .startFolder = "{program}",
+     .actions = {"pick={drive2}", "open={drive2}/inner", "pick=/"},
      .settings = {{"pellimo", "[Data]\nDIR={program}\nDR={drvSource}\n"}}},
-    {.name = "user_picks_a_drive_that_cannot_be_read", .secondDrive = true, .programFolder = "{root}/program",
-     .executable = "pellimo", .startFolder = "{program}", .actions = {"pick={root}/card"}, .folder = "{program}",
-     .files = {"prog.gif"}, .drive = "{root}/card", .currentFolder = "{program}",
+    {.name = "user_picks_a_drive_that_cannot_be_read", .secondDrive = true, .startFolder = "{program}",
+     .actions = {"pick={root}/card"}, .drive = "{root}/card",
      .settings = {{"pellimo", "[Data]\nDR={drvSource}\n"}}},
 };
+// clang-format on
 
 class Starts : public Scene, public testing::WithParamInterface<StartCase> {};
 
@@ -346,14 +332,15 @@ TEST_F(Scene, ACloseDuringAnExportEndsAtOnceAndKeepsTheBitmapsWritten) {
   ASSERT_EQ(run.exitCode, 0) << run.errors;
   const std::string output = Join(Value("program"), "anim");
   EXPECT_EQ(FileNames(output), (std::vector<std::string>{fixture::kAnimFrames.at(0), fixture::kAnimFrames.at(1),
-                                                          fixture::kAnimFrames.at(2), fixture::kAnimFrames.at(3)}));
+                                                         fixture::kAnimFrames.at(2), fixture::kAnimFrames.at(3)}));
   for (const std::string& name : FileNames(output)) {
     EXPECT_TRUE(fixture::IsCompleteBitmap(fixture::ReadFile(Join(output, name)))) << name;
   }
   EXPECT_EQ(run.report.at("shell"), "0");
   EXPECT_EQ(run.messages, std::vector<std::string>{});
-  EXPECT_EQ(QDir(QString::fromStdString(Join(Value("root"), "runtime"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
-            QStringList{});
+  EXPECT_EQ(
+      QDir(QString::fromStdString(Join(Value("root"), "runtime"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+      QStringList{});
 }
 
 // ---------------------------------------------------------------------------
