@@ -195,9 +195,15 @@ TEST_P(Damaged, ReadsAsAFirstRunAndIsSetAsideByTheNextSave) {
   EXPECT_EQ(platform::GetSetting("pellimo", "Data", "DR", "default"), "/ [ext4]");
 }
 
+std::string DamageName(const testing::TestParamInfo<std::string>& info) {
+  const char* const names[] = {"unclosed_section", "nul_bytes", "last_line_continued", "picture_bytes"};
+  return names[info.index];
+}
+
 INSTANTIATE_TEST_SUITE_P(Contents, Damaged,
                          testing::Values("[Data\nDIR=/x\n"s, "[Data]\nDIR=/x\n\0\0\0"s, "[Data]\nDIR=/x\n\\"s,
-                                         "\x89PNG\r\n\x1a\n\0\0\0\rIHDR"s));
+                                         "\x89PNG\r\n\x1a\n\0\0\0\rIHDR"s),
+                         DamageName);
 
 // Two programs saving at once, each its own key two hundred times: the file
 // ends whole, with the last value of each, and nothing else in the folder.

@@ -104,7 +104,7 @@ class Scene : public testing::Test {
     if (secondDrive_) ::umount2(drive2_.c_str(), MNT_DETACH);
   }
 
-  std::string Value(const std::string& name) { return values_.at(name); }
+  std::string Value(const std::string& name) const { return values_.at(name); }
   std::string Expanded(const std::string& text) const { return Expand(text, values_); }
   std::string SettingsFile(const std::string& name) const { return Join(SettingsFolder(), name + ".ini"); }
 

@@ -16,6 +16,8 @@ namespace {
 // The program's icon, as the about panel's controls take it for their cursor.
 QImage IconPicture(const QWidget& window) { return window.windowIcon().pixmap(32, 32).toImage(); }
 
+// The source folder ("DIR") or drive ("DR") that the store holds; the
+// program's folder when it holds none.
 std::string StoredSetting(const std::string& key) {
   return platform::GetSetting(platform::ExecutableName(), "Data", key, platform::ProgramFolder());
 }
