@@ -66,7 +66,9 @@ void Control::SetForeColor(Colour colour) {
 }
 
 void Control::SetMouseIcon(const QImage& icon) {
-  if (customPointer_ && !icon.isNull()) setCursor(QCursor(QPixmap::fromImage(icon)));
+  if (customPointer_ && !icon.isNull()) {
+    setCursor(QCursor(QPixmap::fromImage(icon), icon.width() / 2, icon.height() / 2));
+  }
 }
 
 void Control::ApplyDesign(const DesignRow& row) {

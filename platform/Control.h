@@ -54,7 +54,8 @@ class Control : public QWidget {
   void SetForeColor(Colour colour);
 
   // With a custom pointer the control shows its own cursor picture once it
-  // has one; until then the default pointer.
+  // has one; until then the default pointer. An icon points with its middle,
+  // as an icon taken for a cursor does on Windows.
   void SetCustomPointer(bool custom) { customPointer_ = custom; }
   void SetMouseIcon(const QImage& icon);
 

@@ -42,7 +42,7 @@ std::string UnescapeMountPoint(const std::string& text) {
 }
 
 bool PathIsUnder(const std::string& path, const std::string& mountPoint) {
-  if (mountPoint == "/") return true;
+  if (mountPoint == "/") return !path.empty() && path.front() == '/';
   return path.compare(0, mountPoint.size(), mountPoint) == 0 &&
          (path.size() == mountPoint.size() || path[mountPoint.size()] == '/');
 }
@@ -171,6 +171,14 @@ std::string ExistingFolder(const std::string& path) {
   return folder;
 }
 
+std::string ListableFolder(const std::string& path) {
+  const std::string folder = ExistingFolder(path);
+  DIR* dir = ::opendir(folder.c_str());
+  if (dir == nullptr) throw PlatformError::File("de lire le dossier", folder, errno);
+  ::closedir(dir);
+  return folder;
+}
+
 std::string NormalFolder(const std::string& path) {
   QString clean = QDir::cleanPath(QDir(QString::fromStdString(path)).absolutePath());
   if (clean.isEmpty()) clean = "/";
@@ -204,14 +212,15 @@ std::vector<std::string> Drives() {
   return drives;
 }
 
-std::string DriveOf(const std::string& path) {
-  const std::string folder = NormalFolder(path);
-  std::string best = "/";
-  for (const std::string& drive : Drives()) {
-    if (drive.size() > best.size() && PathIsUnder(folder, drive)) best = drive;
+std::string DriveHolding(const std::string& path, const std::vector<std::string>& drives) {
+  std::string best;
+  for (const std::string& drive : drives) {
+    if (!drive.empty() && drive.size() > best.size() && PathIsUnder(path, drive)) best = drive;
   }
   return best;
 }
+
+std::string DriveOf(const std::string& path) { return DriveHolding(NormalFolder(path), Drives()); }
 
 std::string CurrentDrive() { return Drive().currentDrive; }
 

@@ -25,6 +25,8 @@ void CreateFolder(const std::string& path);
 bool EntryExists(const std::string& path);
 // The clean text of an existing folder; throws PlatformError naming it otherwise.
 std::string ExistingFolder(const std::string& path);
+// The same for a folder whose entries can be listed, as the lists show them.
+std::string ListableFolder(const std::string& path);
 
 // An absolute, clean folder text: no trailing "/" unless it is the root.
 std::string NormalFolder(const std::string& path);
@@ -32,7 +34,11 @@ std::string NormalFolder(const std::string& path);
 // Drives.
 std::vector<std::string> Drives();               // mount points, "/" first
 std::string DriveOf(const std::string& path);    // the mount point holding `path`
+// The longest of `drives` that the absolute `path` begins with, as whole path
+// steps; empty when none does.
+std::string DriveHolding(const std::string& path, const std::vector<std::string>& drives);
 std::string CurrentDrive();
+// The folder last made current on `drive`; its mount point until one is.
 std::string CurrentFolderOfDrive(const std::string& drive);
 // Makes `folder` the current folder of its drive, and the process's working
 // folder when that drive is the current drive.

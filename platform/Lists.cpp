@@ -18,15 +18,18 @@ std::string DriveText(const std::string& mountPoint, const std::string& volumeNa
   return mountPoint + " [" + volumeName + "]";
 }
 
-std::string DriveNamedBy(const std::string& text, const std::vector<std::string>& drives) {
-  std::string best;
-  for (const std::string& drive : drives) {
-    if (drive.empty() || text.compare(0, drive.size(), drive) != 0) continue;
-    const bool wholeStep = text.size() == drive.size() || drive.back() == '/' || text[drive.size()] == '/' ||
-                           text[drive.size()] == ' ';
-    if (wholeStep && drive.size() > best.size()) best = drive;
+NamedDrive DriveNamedBy(const std::string& text, const std::vector<std::string>& drives, bool existingEntry) {
+  const bool shapedAsDriveText =
+      !existingEntry && text.size() > 3 && text.back() == ']' && text.find(" [") != std::string::npos;
+  NamedDrive named{.drive = {}, .byDriveText = shapedAsDriveText};
+  if (!shapedAsDriveText) {
+    named.drive = DriveHolding(text, drives);
+    return named;
   }
-  return best;
+  for (const std::string& drive : drives) {
+    if (drive.size() > named.drive.size() && text.compare(0, drive.size() + 2, drive + " [") == 0) named.drive = drive;
+  }
+  return named;
 }
 
 DriveList::DriveList(QWidget* parent, int unitsPerPixel)
@@ -47,7 +50,7 @@ DriveList::DriveList(QWidget* parent, int unitsPerPixel)
 std::string DriveList::Drive() const { return combo_->currentText().toStdString(); }
 
 void DriveList::SetDrive(const std::string& text) {
-  const std::string drive = DriveNamedBy(text, drives_);
+  const std::string drive = DriveNamedBy(text, drives_, EntryExists(text)).drive;
   const auto found = std::find(drives_.begin(), drives_.end(), drive);
   if (drive.empty() || found == drives_.end()) throw PlatformError::Cannot("de trouver", "le lecteur " + Quoted(text));
   combo_->setCurrentIndex(static_cast<int>(found - drives_.begin()));
@@ -75,7 +78,12 @@ void FolderList::resizeEvent(QResizeEvent*) { list_->setGeometry(rect()); }
 void FolderList::ColoursChanged() { ShareColoursWith(list_); }
 
 void FolderList::SetPath(const std::string& path) {
-  const std::string target = ExistingFolder(path.empty() ? path_ : path);
+  std::string wanted = path.empty() ? path_ : path;
+  if (!EntryExists(wanted)) {
+    const NamedDrive named = DriveNamedBy(wanted, Drives(), false);
+    if (named.byDriveText && !named.drive.empty()) wanted = CurrentFolderOfDrive(named.drive);
+  }
+  const std::string target = ListableFolder(wanted);
   if (target == path_) return;
   path_ = target;
   Refill();
@@ -133,7 +141,7 @@ void FileList::resizeEvent(QResizeEvent*) { list_->setGeometry(rect()); }
 void FileList::ColoursChanged() { ShareColoursWith(list_); }
 
 void FileList::SetPath(const std::string& path) {
-  const std::string target = ExistingFolder(path);
+  const std::string target = ListableFolder(path);
   path_ = target;
   Refill();
 }

@@ -15,9 +15,18 @@ namespace platform {
 
 // A drive's text: its mount point, a blank and its volume name in brackets.
 std::string DriveText(const std::string& mountPoint, const std::string& volumeName);
-// The drive that a text names: the longest of `drives` that the text begins
-// with, as a whole path step; empty when none does.
-std::string DriveNamedBy(const std::string& text, const std::vector<std::string>& drives);
+
+// The drive of `drives` that a text names, empty when none. A text shaped as a
+// drive text (ending in a bracketed part after a blank) names the drive whose
+// mount point stands before that part, whatever the part says; any other text
+// is a path and names the drive that holds it: the longest mount point that it
+// begins with, as whole path steps. A text that names an existing entry is
+// always a path, so that no folder is ever taken for a drive.
+struct NamedDrive {
+  std::string drive;
+  bool byDriveText = false;  // the text was read as a drive text
+};
+NamedDrive DriveNamedBy(const std::string& text, const std::vector<std::string>& drives, bool existingEntry);
 
 // A drive list: the mounted volumes, showing the current drive at first.
 class DriveList : public Control {
@@ -25,8 +34,9 @@ class DriveList : public Control {
   DriveList(QWidget* parent, int unitsPerPixel);
   // The drive text of the chosen drive.
   std::string Drive() const;
-  // Chooses the drive that `text` names (throws PlatformError when none) and
-  // raises Change when that changes the chosen drive.
+  // Chooses the drive that `text` names, a drive text or a path (throws
+  // PlatformError when it names none of the list), and raises Change before
+  // returning when that changes the chosen drive.
   void SetDrive(const std::string& text);
   std::function<void()> Change;
 
@@ -44,8 +54,10 @@ class FolderList : public Control {
  public:
   FolderList(QWidget* parent, int unitsPerPixel);
   std::string Path() const { return path_; }
-  // Moves to `path` (throws PlatformError when it is no folder) and raises
-  // Change when that changes what the list shows.
+  // Moves to `path`, or to the current folder of the drive when it is a
+  // drive text (throws PlatformError when that is no folder that can be
+  // listed), and raises Change before returning when that changes what the
+  // list shows.
   void SetPath(const std::string& path);
   std::function<void()> Change;
 

@@ -15,7 +15,6 @@
 #include <cstdlib>
 #include <functional>
 #include <map>
-#include <sched.h>
 #include <string>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -28,21 +27,13 @@
 #include "Folders.h"
 #include "GifFixture.h"
 #include "OutputNames.h"
-#include "QtTestMain.h"
+#include "PrivateMounts.h"
 
 namespace {
 
+using fixture::CanMount;
 using fixture::FileNames;
 using fixture::Join;
-
-bool g_canMount = false;
-
-// Mounts made by the tests stay private to this process and vanish with it.
-// Entered before Qt starts threads of its own, so that they share it.
-const bool kPrivateMounts = fixture::BeforeQApplication([] {
-  g_canMount = ::geteuid() == 0 && ::unshare(CLONE_NEWNS) == 0 &&
-               ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
-});
 
 bool MountTmpfs(const std::string& folder, const std::string& options) {
   return ::mount("tmpfs", folder.c_str(), "tmpfs", 0, options.c_str()) == 0;
@@ -145,7 +136,7 @@ class Scene : public testing::Test {
   }
 
   bool MountDestination(const char* options) {
-    paths_.destinationMounted = g_canMount && MountTmpfs(paths_.dest, options);
+    paths_.destinationMounted = CanMount() && MountTmpfs(paths_.dest, options);
     return paths_.destinationMounted;
   }
 
@@ -381,7 +372,7 @@ void ExportWithoutScratchPlace() {
 }
 
 TEST(ScratchPlace, UnwritableGivesAClearMessageAndTheWindowGoesOn) {
-  if (!g_canMount) GTEST_SKIP() << "needs mounts of its own, as root";
+  if (!CanMount()) GTEST_SKIP() << "needs mounts of its own, as root";
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(ExportWithoutScratchPlace(), testing::ExitedWithCode(0), "");
 }

@@ -248,11 +248,30 @@ TEST_F(Started, MovesOverAListRaiseItsMouseMoveInTwipsAndNotTheWindows) {
 
 TEST(DriveList, TakesTheDriveFromTheMountPointThatATextBeginsWith) {
   const std::vector<std::string> drives = {"/", "/media/usb", "/home"};
-  const std::vector<std::pair<std::string, std::string>> cases = {
-      {"/media/usb [CLE]", "/media/usb"}, {"/media/usb/photos", "/media/usb"}, {"/media/usbkey", "/"},
-      {"/home", "/home"},                 {"/ [ext4]", "/"},                   {"C: [SYSTEME]", ""},
+  struct Case {
+    std::string text;
+    bool existingEntry;
+    std::string drive;
+    bool byDriveText;
   };
-  for (const auto& [text, drive] : cases) EXPECT_EQ(platform::DriveNamedBy(text, drives), drive) << text;
+  const Case cases[] = {
+      {"/media/usb [CLE]", false, "/media/usb", true},  // the display part is ignored
+      {"/media/usb [AUTRE]", false, "/media/usb", true},
+      {"/ [ext4]", false, "/", true},
+      {"/media/usb/photos", false, "/media/usb", false},
+      {"/media/usbkey", false, "/", false},
+      {"/home", false, "/home", false},
+      {"/media/usb/vieux [2020]", false, "", true},            // read as the text of a drive that is not mounted
+      {"/media/usb/vieux [2020]", true, "/media/usb", false},  // an existing folder stays a folder
+      {"/media/gone [CLE]", false, "", true},
+      {"C: [SYSTEME]", false, "", true},
+      {"photos", false, "", false},
+  };
+  for (const Case& c : cases) {
+    const platform::NamedDrive named = platform::DriveNamedBy(c.text, drives, c.existingEntry);
+    EXPECT_EQ(named.drive, c.drive) << c.text;
+    EXPECT_EQ(named.byDriveText, c.byDriveText) << c.text;
+  }
   EXPECT_EQ(platform::DriveText("/media/usb", "CLE"), "/media/usb [CLE]");
 }
 

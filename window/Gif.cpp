@@ -14,8 +14,6 @@
 #include "Help.h"
 #include "ResumeNext.h"
 
-using platform::ResumeNext;
-
 namespace {
 
 using ControlsByName = std::map<std::string, platform::Control*>;
@@ -165,6 +163,8 @@ void Gif::WireHandlers() {
   Image4->Click = reporting(&Gif::Image4_Click, this);
   filSource->Click = [this] { filSource_Click(); };
   dirSource->Change = [this] { dirSource_Change(); };
+  drvSource->Change = [this] { drvSource_Change(); };
+  drvDest->Change = [this] { drvDest_Change(); };
   Ferme->Click = [this] { Ferme_Click(); };
   auto reportingMouse = [](void (Gif::*handler)(int, int, float, float), Gif* self) {
     return [handler, self](int button, int shift, float x, float y) {
@@ -205,25 +205,12 @@ void Gif::WireHandlers() {
   Label7->Click = reporting(&Gif::Label7_Click, this);
 }
 
-void Gif::Form_Load() {
-  ResumeNext([&] { SetBackgroundPicture(Picture1->GetPicture()); });
-  ResumeNext([&] { Image5->SetPicture(Image2->GetPicture()); });
-  ResumeNext([&] { Image7->SetPicture(Image3->GetPicture()); });
-  ResumeNext([&] { Image8->SetPicture(Ferme->GetPicture()); });
-  ResumeNext([&] { platform::SetHelpFile(platform::HelpFileName(platform::ProgramFolder())); });
-  ResumeNext([&] { platform::DoEvents(); });
-  ResumeNext([&] { ShapeWindow(); });
-  ResumeNext([&] { dirDest->SetPath(platform::ProgramFolder()); });
-  ResumeNext([&] { FraCoul->SetLeft(12); });
-  ResumeNext([&] { Frame4->SetLeft(18); });
-}
-
 void Gif::Form_Unload() { platform::End(); }
 
 // Unloading the window ends the program inside its Unload handler; the
 // second step is reached only if unloading ever returns.
 void Gif::Ferme_Click() {
-  Form_Unload();
+  close();
   platform::End();
 }
 

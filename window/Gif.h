@@ -95,7 +95,7 @@ class Gif : public QWidget {
   std::function<void(int button, int shift, float x, float y)> MouseMove;
 
   // Handlers, each in the file of its concern.
-  void Form_Load();                                              // Gif.cpp
+  void Form_Load();                                              // Startup.cpp
   void Form_Unload();                                            // Gif.cpp
   void Ferme_Click();                                            // Gif.cpp
   void Form_MouseDown(int Button, int Shift, float X, float Y);  // Shape.cpp
@@ -103,6 +103,10 @@ class Gif : public QWidget {
   void filSource_Click();                                        // Preview.cpp
   void btnSuiv_Click();                                          // Preview.cpp
   void Image4_Click();                                           // Export.cpp
+
+  // The source lists and the hidden destination lists (SourceLists.cpp).
+  void drvSource_Change();
+  void drvDest_Change();
 
   // The background colour panel (ColourPanel.cpp).
   void Image2_Click();

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QTemporaryDir>
+#include <cstdlib>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -19,11 +22,28 @@ std::vector<std::function<void()>>& StepsBeforeQApplication() {
   return steps;
 }
 
+// The program keeps its settings in the user's configuration folder: a test
+// run has a folder of its own instead, emptied when the run ends.
+std::unique_ptr<QTemporaryDir>& ConfigurationFolder() {
+  static std::unique_ptr<QTemporaryDir> folder;
+  return folder;
+}
+
+void UseTheRunsConfigurationFolder() {
+  std::unique_ptr<QTemporaryDir>& folder = ConfigurationFolder();
+  if (folder == nullptr) {
+    folder = std::make_unique<QTemporaryDir>();
+    if (!folder->isValid()) std::abort();
+  }
+  ::setenv("XDG_CONFIG_HOME", folder->path().toLocal8Bit().constData(), 1);
+}
+
 class QtApplication : public testing::Environment {
  public:
   QtApplication(int& argc, char** argv) : argc_(argc), argv_(argv) {}
 
   void SetUp() override {
+    UseTheRunsConfigurationFolder();
     for (const std::function<void()>& step : StepsBeforeQApplication()) step();
     application_ = new QApplication(argc_, argv_);
   }
@@ -33,6 +53,7 @@ class QtApplication : public testing::Environment {
   void TearDown() override {
     delete application_;
     application_ = nullptr;
+    ConfigurationFolder().reset();
   }
 
  private:
@@ -50,6 +71,7 @@ class ProgramHooksReset : public testing::EmptyTestEventListener {
     platform::SetShellRequestHook({});
     platform::SetFailureReportHook({});
     platform::SetSkippedStepHook({});
+    UseTheRunsConfigurationFolder();
   }
 };
 

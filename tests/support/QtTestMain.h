@@ -2,7 +2,9 @@
 // pellimo_test_main). It makes the one QApplication of the run before the
 // first test and deletes it after the last, before Qt's own statics go; and
 // after every test it puts the program's process-wide hooks back to none, so
-// that no test runs with another's.
+// that no test runs with another's. The program's settings go to a
+// configuration folder of the run's own ($XDG_CONFIG_HOME), set again after
+// every test, never to the user's.
 #pragma once
 
 #include <functional>

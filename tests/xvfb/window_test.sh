@@ -9,8 +9,9 @@
 # in the colour panel and exports a GIF on it, opens the about panel, clicks
 # each of its links, opens the help with the help picture and with F1, closes
 # the panel, and closes Pellimo while the preview plays: the program ends at
-# once, its scratch folder removed. A stand-in for the desktop's opener,
-# xdg-open, records what the program asks it to open.
+# once, its scratch folder removed; started again from another folder, it shows
+# the folder opened before and plays its first file. A stand-in for the
+# desktop's opener, xdg-open, records what the program asks it to open.
 #
 #   window_test.sh PELLIMO_EXECUTABLE RESOURCES_DIR
 #
@@ -125,17 +126,29 @@ convert -size 40x30 xc:none -fill red -draw "rectangle 0,0 19,29" \
   \( -size 40x30 xc:none -fill blue -draw "rectangle 20,0 39,29" \) -set delay 10 "$work/folder/gifs/fond.gif" ||
   die "cannot make a GIF"
 
-(cd "$work/folder" && QT_QPA_PLATFORM=xcb PELLIMO_REPORT_WINDOW_ID="$work/window-id" exec timeout "$limit" "$program") \
-  > "$work/pellimo.log" 2>&1 &
-pellimo=$!
-pids+=("$pellimo")
-reported_or_gone() { grep -qs '^[0-9][0-9]*$' "$work/window-id" || ! kill -0 "$pellimo" 2> /dev/null; }
-wait_until 15 reported_or_gone
-grep -qs '^[0-9][0-9]*$' "$work/window-id" || die "Pellimo reported no window: $(cat "$work/pellimo.log")"
-window=$(cat "$work/window-id")
+# An earlier run left that folder in the settings as the source folder and drive.
+settings="$XDG_CONFIG_HOME/Pellimo/$(basename "$program").ini"
+mkdir -p "$(dirname "$settings")"
+printf '[Data]\nDIR=%s\nDR=%s\n' "$work/folder" "$work/folder" > "$settings"
 
 viewable() { xwininfo -id "$window" 2> /dev/null | grep -q 'Map State: IsViewable'; }
-wait_until 10 viewable || die "the window $window was never shown"
+
+# start_pellimo FOLDER: starts Pellimo from FOLDER and waits for its window:
+# sets $pellimo (the process) and $window (its window id).
+start_pellimo() {
+  rm -f "$work/window-id"
+  (cd "$1" && QT_QPA_PLATFORM=xcb PELLIMO_REPORT_WINDOW_ID="$work/window-id" exec timeout "$limit" "$program") \
+    >> "$work/pellimo.log" 2>&1 &
+  pellimo=$!
+  pids+=("$pellimo")
+  reported_or_gone() { grep -qs '^[0-9][0-9]*$' "$work/window-id" || ! kill -0 "$pellimo" 2> /dev/null; }
+  wait_until 15 reported_or_gone
+  grep -qs '^[0-9][0-9]*$' "$work/window-id" || die "Pellimo reported no window: $(cat "$work/pellimo.log")"
+  window=$(cat "$work/window-id")
+  wait_until 10 viewable || die "the window $window was never shown"
+}
+
+start_pellimo "$work/folder"
 
 place() {  # place ID: x y width height of that window on the screen
   xwininfo -id "$1" | awk '/Absolute upper-left X/ {x = $4} /Absolute upper-left Y/ {y = $4}
@@ -384,6 +397,8 @@ walk_open_a_folder() {
   row=$(first_subfolder_row) || die "the folder list shows no highlighted row"
   click 60 "$row" 2
   check "the file list shows the GIF of the opened folder" yes "$(within 5 file_list_shows_files)"
+  opened() { grep -qx "DIR=$work/folder/gifs" "$settings"; }
+  check "the opened folder is written as the source folder" yes "$(within 5 opened)"
 }
 
 walk_pick_a_gif() {
@@ -455,6 +470,17 @@ walk_close_pellimo() {
   check "no scratch folder is left" "" "$(ls "$work/runtime" | grep pellimo)"
 }
 
+walk_restart() {
+  echo "the walk: Pellimo started again from another folder shows the folder opened before"
+  mkdir -p "$work/elsewhere"
+  start_pellimo "$work/elsewhere"
+  wait_until 15 painted
+  check "after the restart the file list shows the GIFs of the folder opened before" yes "$(within 5 file_list_shows_files)"
+  click 40 189  # the first file of the file list
+  check "after the restart the first file plays" yes "$(within 5 previewing)"
+  walk_close_pellimo
+}
+
 # One walk through the whole program as a user.
 walk_as_a_user() {
   walk_open_a_folder
@@ -465,7 +491,7 @@ walk_as_a_user() {
   walk_help
   walk_close_the_panel
   walk_close_pellimo
-  # restart step goes here
+  walk_restart
 }
 
 walk_as_a_user
