@@ -12,6 +12,7 @@
 
 #include "Colour.h"
 #include "DrivenWindow.h"
+#include "ExportFolders.h"
 #include "Errors.h"
 #include "FileServices.h"
 #include "GifFixture.h"
@@ -111,31 +112,13 @@ const Cut kCuts[] = {
     {"without_the_trailer", [](const Blocks& b) { return b.Through(b.data1); }, kShowsFrame0, 1, kTruncated, 1},
 };
 
-// The GIF's folder and the destination; the folder the test starts in is
-// current again at its end (the export makes the GIF's folder current).
-class DamagedFile : public testing::Test {
+class DamagedFile : public fixture::ExportFolders {
  protected:
   void SetUp() override {
-    startFolder_ = std::filesystem::current_path();
-    ASSERT_TRUE(root_.isValid());
-    source_ = root_.path().toStdString() + "/source";
-    dest_ = root_.path().toStdString() + "/dest";
+    ExportFolders::SetUp();
     path_ = source_ + "/anim.gif";
-    std::filesystem::create_directory(source_);
-    std::filesystem::create_directory(dest_);
   }
 
-  void TearDown() override { std::filesystem::current_path(startFolder_); }
-
-  static QStringList Entries(const std::string& folder) {
-    return QDir(QString::fromStdString(folder))
-        .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-  }
-
-  QTemporaryDir root_;
-  std::filesystem::path startFolder_;
-  std::string source_;
-  std::string dest_;
   std::string path_;
 };
 

@@ -11,6 +11,7 @@
 #include "Application.h"
 #include "Colour.h"
 #include "DrivenWindow.h"
+#include "ExportFolders.h"
 #include "FileServices.h"
 #include "GifFixture.h"
 #include "GifLayout.h"
@@ -95,21 +96,16 @@ std::size_t Occurrences(const std::string& bytes, std::string_view what) {
   return count;
 }
 
-class Export : public testing::Test {
+class Export : public fixture::ExportFolders {
  protected:
   void SetUp() override {
-    startFolder_ = std::filesystem::current_path();
-    ASSERT_TRUE(root_.isValid());
-    source_ = root_.path().toStdString() + "/source";
-    dest_ = root_.path().toStdString() + "/dest";
-    std::filesystem::create_directory(source_);
-    std::filesystem::create_directory(dest_);
+    ExportFolders::SetUp();
     window_ = std::make_unique<fixture::DrivenWindow>();
   }
 
   void TearDown() override {
     window_.reset();
-    std::filesystem::current_path(startFolder_);
+    ExportFolders::TearDown();
   }
 
   // Chooses the file in the GIF's folder, with the destination, as a click in
@@ -127,9 +123,6 @@ class Export : public testing::Test {
 
   std::string Output(const std::string& name) const { return dest_ + "/" + name; }
   QImage Bitmap(const std::string& path) const { return QImage(QString::fromStdString(path)); }
-  static QStringList Entries(const std::string& folder) {
-    return QDir(QString::fromStdString(folder)).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-  }
 
   void ExpectFramesAndStrip(const fixture::GifSpec& spec, const Strip& layout, const std::string& base,
                             QRgb background) {
@@ -142,10 +135,6 @@ class Export : public testing::Test {
     EXPECT_TRUE(SamePixels(Bitmap(strip), ExpectedStrip(spec, layout, background))) << strip;
   }
 
-  QTemporaryDir root_;
-  std::string source_;
-  std::string dest_;
-  std::filesystem::path startFolder_;
   std::unique_ptr<fixture::DrivenWindow> window_;
 };
 

@@ -15,6 +15,7 @@
 
 #include "Colour.h"
 #include "DrivenWindow.h"
+#include "ExportFolders.h"
 #include "FileServices.h"
 #include "GifFixture.h"
 #include "PixelAssertions.h"
@@ -94,21 +95,16 @@ GifSpec TwelveFrames() {
   return spec;
 }
 
-class FrameLayouts : public testing::Test {
+class FrameLayouts : public fixture::ExportFolders {
  protected:
   void SetUp() override {
-    startFolder_ = std::filesystem::current_path();
-    ASSERT_TRUE(root_.isValid());
-    source_ = root_.path().toStdString() + "/source";
-    dest_ = root_.path().toStdString() + "/dest";
-    std::filesystem::create_directory(source_);
-    std::filesystem::create_directory(dest_);
+    ExportFolders::SetUp();
     window_ = std::make_unique<fixture::DrivenWindow>();
   }
 
   void TearDown() override {
     window_.reset();
-    std::filesystem::current_path(startFolder_);
+    ExportFolders::TearDown();
   }
 
   void ExportFile(const std::string& bytes) {
@@ -147,10 +143,6 @@ class FrameLayouts : public testing::Test {
     ExpectBitmaps(offsets, frames);
   }
 
-  QTemporaryDir root_;
-  std::string source_;
-  std::string dest_;
-  std::filesystem::path startFolder_;
   std::unique_ptr<fixture::DrivenWindow> window_;
 };
 

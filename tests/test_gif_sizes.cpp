@@ -13,6 +13,7 @@
 #include "Canvas.h"
 #include "Colour.h"
 #include "DrivenWindow.h"
+#include "ExportFolders.h"
 #include "Errors.h"
 #include "FileServices.h"
 #include "GifFixture.h"
@@ -38,22 +39,17 @@ QImage Frame(const GifSpec& spec, std::size_t k) {
   return fixture::ExpectedFrame(spec.frames[k], spec.globalPalette, kBackground);
 }
 
-class LongestSides : public testing::Test {
+class LongestSides : public fixture::ExportFolders {
  protected:
   void SetUp() override {
-    startFolder_ = std::filesystem::current_path();
-    ASSERT_TRUE(root_.isValid());
-    source_ = root_.path().toStdString() + "/source";
-    dest_ = root_.path().toStdString() + "/dest";
-    std::filesystem::create_directory(source_);
-    std::filesystem::create_directory(dest_);
+    ExportFolders::SetUp();
     window_ = std::make_unique<fixture::DrivenWindow>();
     window_->gif.picCouleur->SetBackColor(platform::FromQRgb(0xFF000000u | kBackground));
   }
 
   void TearDown() override {
     window_.reset();
-    std::filesystem::current_path(startFolder_);
+    ExportFolders::TearDown();
   }
 
   std::string Write(const GifSpec& spec) {
@@ -64,10 +60,6 @@ class LongestSides : public testing::Test {
 
   QImage Output(const std::string& name) const { return QImage(QString::fromStdString(dest_ + "/anim/" + name)); }
 
-  QTemporaryDir root_;
-  std::string source_;
-  std::string dest_;
-  std::filesystem::path startFolder_;
   std::unique_ptr<fixture::DrivenWindow> window_;
 };
 
