@@ -247,8 +247,10 @@ Picture DecodeGifPicture(std::string bytes, const std::string& name, bool decode
   return Picture(std::move(data));
 }
 
+std::string PictureName(const std::string& path) { return "l'image " + Quoted(path); }
+
 Picture LoadPicture(const std::string& path, bool decodeNow, const std::string& description) {
-  return DecodeGifPicture(ReadWholeFile(path), description.empty() ? "l'image « " + path + " »" : description, decodeNow);
+  return DecodeGifPicture(ReadWholeFile(path), description.empty() ? PictureName(path) : description, decodeNow);
 }
 
 namespace {

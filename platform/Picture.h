@@ -52,6 +52,9 @@ class Picture {
 // image descriptor are checked here.
 Picture DecodeGifPicture(std::string bytes, const std::string& name, bool decodeNow = true);
 
+// How messages name a picture read from a file: "l'image « /x/a.gif »".
+std::string PictureName(const std::string& path);
+
 // Reads and decodes the file; throws PlatformError naming the picture (by
 // `description`, else by its path) and the cause.
 Picture LoadPicture(const std::string& path, bool decodeNow = true, const std::string& description = {});

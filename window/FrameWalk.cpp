@@ -1,5 +1,10 @@
 // The frame walk: cuts the chosen GIF at every frame start into one-frame
 // scratch files and hands each to the measure, export or preview step.
+//
+// The scratch file's bytes go to the picture loader from memory: the file
+// would lie in the program's private folder, where nothing else sees it, so
+// writing it, reading it back and deleting it again changes nothing that
+// anyone can observe. Its name still names the picture in messages.
 #include <optional>
 
 #include "Application.h"
@@ -7,18 +12,6 @@
 #include "Errors.h"
 #include "FileServices.h"
 #include "Gif.h"
-#include "ResumeNext.h"
-#include "ScopeGuard.h"
-
-namespace {
-
-// Deletes the scratch file when the step that wrote it fails before deleting
-// it: the step's own failure is the one reported, a failed delete is skipped.
-auto DeletedOnFailure(const std::string& path) {
-  return platform::OnScopeExit([path] { platform::ResumeNext([&path] { platform::DeleteFile(path); }); });
-}
-
-}  // namespace
 
 std::string Gif::FrameDescription(const std::string& gifPath, std::int32_t frameIndex) {
   return "la vue " + std::to_string(frameIndex) + " du fichier " + platform::Quoted(gifPath);
@@ -51,34 +44,29 @@ void Gif::WalkGifFrames(const std::string& GifPath, bool IsMeasurePass, const st
   const frames::CutPlan plan = frames::PlanCuts(*contents);
   framesInWalk_ = static_cast<int>(plan.loopChunks.size()) + (plan.lastChunk ? 1 : 0);
   const std::uint64_t choiceAtStart = fileChoices_;
+  // Made on first use: a walk fails here, as it would on writing the file, when there is no place for it.
   const std::string scratchPath = ScratchPath();
   std::int32_t FrameIndex = 0;
 
-  auto writeScratch = [&](frames::ByteRange chunk) {
+  auto cutScratch = [&](frames::ByteRange chunk) {
     FileBuffer.Chunk = frames::ScratchBytes(*contents, plan.header, chunk);
-    platform::WriteWholeFile(scratchPath, FileBuffer.Chunk);
     return std::string_view(*contents).substr(chunk.begin, chunk.size());
-  };
-  auto deleteScratch = [&](auto& onFailure) {
-    onFailure.Dismiss();
-    platform::DeleteFile(scratchPath);
   };
 
   for (std::size_t pass = 0;; ++pass) {
     const bool found = pass < plan.loopChunks.size();
     if (found) {
-      const std::string_view chunk = writeScratch(plan.loopChunks[pass]);
-      auto scratch = DeletedOnFailure(scratchPath);
       if (IsPreview) {
+        // A frame that the preview passes over is neither loaded nor looked at.
         if (FrameIndex == PreviewIndex) {
+          cutScratch(plan.loopChunks[pass]);
           PreviewShow(scratchPath);
-          deleteScratch(scratch);
           return;
         }
       } else {
-        HandleFrame(GifPath, scratchPath, chunk, IsMeasurePass, FrameIndex, GifFileName);
+        const std::string_view chunk = cutScratch(plan.loopChunks[pass]);
+        HandleFrame(GifPath, chunk, IsMeasurePass, FrameIndex, GifFileName);
       }
-      deleteScratch(scratch);
     }
     ++FrameIndex;
     platform::DoEvents();
@@ -87,15 +75,12 @@ void Gif::WalkGifFrames(const std::string& GifPath, bool IsMeasurePass, const st
   }
 
   if (plan.lastChunk) {
-    const std::string_view chunk = writeScratch(*plan.lastChunk);
-    auto scratch = DeletedOnFailure(scratchPath);
+    const std::string_view chunk = cutScratch(*plan.lastChunk);
     if (IsPreview) {
       FinalPreviewShow(scratchPath);
-      deleteScratch(scratch);
       return;
     }
-    HandleFrame(GifPath, scratchPath, chunk, IsMeasurePass, FrameIndex - 1, GifFileName);
-    deleteScratch(scratch);
+    HandleFrame(GifPath, chunk, IsMeasurePass, FrameIndex - 1, GifFileName);
   }
 
   if (IsMeasurePass) {
@@ -105,8 +90,8 @@ void Gif::WalkGifFrames(const std::string& GifPath, bool IsMeasurePass, const st
   }
 }
 
-void Gif::HandleFrame(const std::string& gifPath, const std::string& scratchPath, std::string_view chunk, bool IsMeasurePass,
-                      std::int32_t FrameIndex, const std::string& baseName) {
+void Gif::HandleFrame(const std::string& gifPath, std::string_view chunk, bool IsMeasurePass, std::int32_t FrameIndex,
+                      const std::string& baseName) {
   frames::FrameOffset offset;
   if (FrameIndex > 0) {
     const std::optional<frames::FrameOffset> read = frames::ReadFrameOffset(chunk);
@@ -119,7 +104,7 @@ void Gif::HandleFrame(const std::string& gifPath, const std::string& scratchPath
   }
   picTmp[0]->ClearPicture();
   // Sizes are all the measure step needs: pixels are decoded when first drawn.
-  picTmp[0]->SetPicture(platform::LoadPicture(scratchPath, /*decodeNow=*/false, FrameDescription(gifPath, FrameIndex)));
+  picTmp[0]->SetPicture(platform::DecodeGifPicture(FileBuffer.Chunk, FrameDescription(gifPath, FrameIndex), /*decodeNow=*/false));
   if (IsMeasurePass) {
     MeasureStep();
   } else {

@@ -125,7 +125,7 @@ class Gif : public QWidget {
   // The frame walk (FrameWalk.cpp).
   void WalkGifFrames(const std::string& GifPath, bool IsMeasurePass, const std::string& DestFolder, bool IsPreview,
                      const std::int32_t& PreviewIndex, std::string& GifFileName);
-  void HandleFrame(const std::string& gifPath, const std::string& scratchPath, std::string_view chunk, bool IsMeasurePass, std::int32_t FrameIndex,
+  void HandleFrame(const std::string& gifPath, std::string_view chunk, bool IsMeasurePass, std::int32_t FrameIndex,
                    const std::string& baseName);
   std::string ScratchPath() const;
   static std::string FrameDescription(const std::string& gifPath, std::int32_t frameIndex);
