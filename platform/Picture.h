@@ -59,8 +59,9 @@ std::string PictureName(const std::string& path);
 // `description`, else by its path) and the cause.
 Picture LoadPicture(const std::string& path, bool decodeNow = true, const std::string& description = {});
 
-// Saves as a BMP file (24 bits per pixel for an opaque image) so that a
-// failed save never leaves a half-written file under `path`.
+// Saves as a 24-bit BMP file so that a failed save never leaves a
+// half-written file under `path` (BitmapFile.h). The file is not synced to
+// the disk: SyncFileSystemOf does that once for many files.
 void SaveBitmap(const QImage& image, const std::string& path);
 
 }  // namespace platform

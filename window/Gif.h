@@ -157,4 +157,5 @@ class Gif : public QWidget {
     std::int64_t width = 0, height = 0;
   };
   std::optional<PixelSize> refusedComposite_;  // the composite's size that the running export refused
+  int bitmapsWritten_ = 0;                     // by the running export walk, not yet synced to the disk
 };
