@@ -17,6 +17,7 @@ class Canvas {
   int Width() const { return width_; }
   int Height() const { return height_; }
   const Picture& GetPicture() const { return picture_; }
+  QRgb BackColor() const { return backColor_; }
 
   // A new background colour clears the drawn image to that colour and draws
   // the picture, if any, over it again.

@@ -63,9 +63,15 @@ void Gif::MeasureStep() {
   if (height > static_cast<float>(MaxFrameHeight)) MaxFrameHeight = static_cast<std::int32_t>(std::lround(height));
 }
 
-void Gif::ExportStep(std::int32_t FrameIndex, std::int32_t FrameLeft, std::int32_t FrameTop, const std::string& baseName) {
-  const QImage frame = picTmp[0]->Image();
-  platform::SaveBitmap(frame, frames::FrameBitmapPath(Fi4, baseName, FrameIndex));
+void Gif::ExportStep(std::int32_t FrameIndex, std::int32_t FrameLeft, std::int32_t FrameTop, const std::string& baseName,
+                     FramesAhead::Frame* ready) {
+  // A frame prepared ahead holds the canvas's drawn image and its bitmap, written but not yet under its name.
+  const QImage frame = ready ? ready->drawn : picTmp[0]->Image();
+  if (ready) {
+    framesAhead_->Commit(FrameIndex, *ready);
+  } else {
+    platform::SaveBitmap(frame, frames::FrameBitmapPath(Fi4, baseName, FrameIndex));
+  }
   ++bitmapsWritten_;
   if (refusedComposite_) return;
 

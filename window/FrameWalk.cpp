@@ -11,7 +11,9 @@
 #include "ByteRules.h"
 #include "Errors.h"
 #include "FileServices.h"
+#include "FramesAhead.h"
 #include "Gif.h"
+#include "ScopeGuard.h"
 
 std::string Gif::FrameDescription(const std::string& gifPath, std::int32_t frameIndex) {
   return "la vue " + std::to_string(frameIndex) + " du fichier " + platform::Quoted(gifPath);
@@ -47,6 +49,17 @@ void Gif::WalkGifFrames(const std::string& GifPath, bool IsMeasurePass, const st
   // Made on first use: a walk fails here, as it would on writing the file, when there is no place for it.
   const std::string scratchPath = ScratchPath();
   std::int32_t FrameIndex = 0;
+
+  // The export walk's frames are prepared ahead on other threads.
+  std::optional<FramesAhead> ahead;
+  if (!IsPreview && !IsMeasurePass && framesInWalk_ > 0) {
+    ahead.emplace(FramesAhead::Work{
+        contents, plan, picTmp[0]->GetCanvas().BackColor(), std::int64_t{MaxFrameWidth} * MaxFrameHeight,
+        [GifPath](int k) { return FrameDescription(GifPath, k); },
+        [folder = Fi4, GifFileName](int k) { return frames::FrameBitmapPath(folder, GifFileName, k); }});
+  }
+  framesAhead_ = ahead ? &*ahead : nullptr;
+  const auto noMoreAhead = platform::OnScopeExit([this] { framesAhead_ = nullptr; });
 
   auto cutScratch = [&](frames::ByteRange chunk) {
     FileBuffer.Chunk = frames::ScratchBytes(*contents, plan.header, chunk);
@@ -103,11 +116,15 @@ void Gif::HandleFrame(const std::string& gifPath, std::string_view chunk, bool I
     offset = *read;
   }
   picTmp[0]->ClearPicture();
-  // Sizes are all the measure step needs: pixels are decoded when first drawn.
-  picTmp[0]->SetPicture(platform::DecodeGifPicture(FileBuffer.Chunk, FrameDescription(gifPath, FrameIndex), /*decodeNow=*/false));
   if (IsMeasurePass) {
+    // Sizes are all the measure step needs: pixels are decoded when first drawn.
+    picTmp[0]->SetPicture(platform::DecodeGifPicture(FileBuffer.Chunk, FrameDescription(gifPath, FrameIndex), /*decodeNow=*/false));
     MeasureStep();
-  } else {
-    ExportStep(FrameIndex, offset.left, offset.top, baseName);
+    return;
   }
+  std::optional<FramesAhead::Frame> ready = framesAhead_->Take(FrameIndex);
+  // A frame whose work failed ahead is loaded here, in order, and fails as it would.
+  picTmp[0]->SetPicture(ready ? ready->picture
+                              : platform::DecodeGifPicture(FileBuffer.Chunk, FrameDescription(gifPath, FrameIndex), false));
+  ExportStep(FrameIndex, offset.left, offset.top, baseName, ready ? &*ready : nullptr);
 }

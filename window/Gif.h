@@ -12,6 +12,7 @@
 #include <string>
 
 #include "Controls.h"
+#include "FramesAhead.h"
 #include "Picture.h"
 
 class Gif : public QWidget {
@@ -133,7 +134,8 @@ class Gif : public QWidget {
   // The export (Export.cpp).
   void ExportChosenFile();
   void MeasureStep();
-  void ExportStep(std::int32_t FrameIndex, std::int32_t FrameLeft, std::int32_t FrameTop, const std::string& baseName);
+  void ExportStep(std::int32_t FrameIndex, std::int32_t FrameLeft, std::int32_t FrameTop, const std::string& baseName,
+                  FramesAhead::Frame* ready);
   void ExportFinish(std::int32_t FrameIndex, const std::string& baseName);
   void FitCompositeView();
 
@@ -158,4 +160,5 @@ class Gif : public QWidget {
   };
   std::optional<PixelSize> refusedComposite_;  // the composite's size that the running export refused
   int bitmapsWritten_ = 0;                     // by the running export walk, not yet synced to the disk
+  FramesAhead* framesAhead_ = nullptr;         // the running export walk's frames prepared ahead
 };
