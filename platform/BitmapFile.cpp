@@ -2,14 +2,17 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
 #include <fcntl.h>
+#include <mutex>
 #include <random>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
 #include "Errors.h"
+#include "WorkPool.h"
 
 namespace platform {
 
@@ -20,7 +23,7 @@ void PutLittle(char* at, std::uint32_t value, int bytes) {
 }
 
 // Writes about this much at a time.
-constexpr std::int64_t kWriteBatchBytes = std::int64_t{1} << 20;
+constexpr std::int64_t kWriteBatchBytes = std::int64_t{512} << 10;
 
 bool WriteAll(int fd, const char* data, std::size_t size) {
   while (size > 0) {
@@ -66,6 +69,64 @@ std::string TemporaryNameFor(const std::string& target) {
   return name;
 }
 
+// Writes the image's rows in file order, a batch of rows at a time. A large
+// image's batches are encoded on a few threads ahead of the writes. False,
+// with errno set, when a write fails.
+bool WriteRows(int fd, const QImage& image) {
+  const std::int64_t rowBytes = BmpRowBytes(image.width());
+  const int batchRows = static_cast<int>(std::max<std::int64_t>(1, kWriteBatchBytes / rowBytes));
+  const int batches = (image.height() + batchRows - 1) / batchRows;
+  auto rowsOf = [&](int batch) { return std::min(batchRows, image.height() - batch * batchRows); };
+  const std::size_t batchBytes = static_cast<std::size_t>(std::min(batchRows, image.height()) * rowBytes);
+
+  const int helpers = std::min(WorkPool::ThreadsForThisMachine(), 4);
+  if (batches < 8 || helpers < 2) {
+    std::vector<char> batch(batchBytes);
+    for (int b = 0; b < batches; ++b) {
+      EncodeBmpRows(image, b * batchRows, rowsOf(b), batch.data());
+      if (!WriteAll(fd, batch.data(), static_cast<std::size_t>(rowsOf(b) * rowBytes))) return false;
+    }
+    return true;
+  }
+
+  // A ring of buffers: batch b goes to slot b % ring, encoded at most `ring` batches ahead of the writes.
+  struct Slot {
+    std::vector<char> bytes;
+    int batch = -1;  // the batch that the slot holds, once encoded
+  };
+  const int ring = 2 * helpers;
+  std::vector<Slot> buffers(static_cast<std::size_t>(ring));
+  std::mutex mutex;
+  std::condition_variable encoded;
+  WorkPool pool(helpers);
+  auto post = [&](int b) {
+    pool.Post([&, b] {
+      Slot& slot = buffers[static_cast<std::size_t>(b % ring)];
+      slot.bytes.resize(batchBytes);
+      EncodeBmpRows(image, b * batchRows, rowsOf(b), slot.bytes.data());
+      std::lock_guard lock(mutex);
+      slot.batch = b;
+      encoded.notify_all();
+    });
+  };
+  for (int b = 0; b < std::min(ring, batches); ++b) post(b);
+  for (int b = 0; b < batches; ++b) {
+    Slot& slot = buffers[static_cast<std::size_t>(b % ring)];
+    {
+      std::unique_lock lock(mutex);
+      encoded.wait(lock, [&] { return slot.batch == b; });
+    }
+    if (!WriteAll(fd, slot.bytes.data(), static_cast<std::size_t>(rowsOf(b) * rowBytes))) {
+      const int error = errno;
+      pool.DropPendingAndWait();
+      errno = error;
+      return false;
+    }
+    if (b + ring < batches) post(b + ring);
+  }
+  return true;
+}
+
 }  // namespace
 
 std::int64_t BmpRowBytes(int width) { return (std::int64_t{width} * 24 + 31) / 32 * 4; }
@@ -98,12 +159,14 @@ void EncodeBmpRows(const QImage& image, int firstRow, int rowCount, char* out) {
     const auto* from = reinterpret_cast<const std::uint32_t*>(image.constScanLine(image.height() - 1 - row));
     auto* to = reinterpret_cast<unsigned char*>(out);
     int x = 0;
-    // Four pixels (blue, green, red, alpha in memory) give three words of blue, green, red.
+    // Four pixels (blue, green, red, alpha in memory) give twelve bytes of blue, green, red.
     for (; x + 4 <= width; x += 4, to += 12) {
       const std::uint32_t p0 = from[x], p1 = from[x + 1], p2 = from[x + 2], p3 = from[x + 3];
-      const std::uint32_t words[3] = {(p0 & 0xFFFFFFu) | (p1 << 24), ((p1 >> 8) & 0xFFFFu) | (p2 << 16),
-                                      ((p2 >> 16) & 0xFFu) | (p3 << 8)};
-      std::memcpy(to, words, sizeof words);
+      const std::uint64_t low = std::uint64_t{p0 & 0xFFFFFFu} | std::uint64_t{p1 & 0xFFFFFFu} << 24 |
+                                std::uint64_t{p2 & 0xFFFFu} << 48;
+      const std::uint32_t high = ((p2 >> 16) & 0xFFu) | (p3 << 8);
+      std::memcpy(to, &low, sizeof low);
+      std::memcpy(to + sizeof low, &high, sizeof high);
     }
     for (; x < width; ++x, to += 3) {
       const std::uint32_t p = from[x];
@@ -189,14 +252,9 @@ PendingBitmap PendingBitmap::Write(const QImage& given, const std::string& path)
 
   const std::array<char, kBmpHeaderBytes> header = BmpHeader(image);
   if (!WriteAll(file.fd_, header.data(), header.size())) file.Fail(errno);
-  const std::int64_t rowBytes = BmpRowBytes(image.width());
-  const int batchRows = static_cast<int>(std::max<std::int64_t>(1, kWriteBatchBytes / rowBytes));
-  std::vector<char> batch(static_cast<std::size_t>(std::min<std::int64_t>(batchRows, image.height()) * rowBytes));
-  for (int row = 0; row < image.height(); row += batchRows) {
-    const int rows = std::min(batchRows, image.height() - row);
-    EncodeBmpRows(image, row, rows, batch.data());
-    if (!WriteAll(file.fd_, batch.data(), static_cast<std::size_t>(rows * rowBytes))) file.Fail(errno);
-  }
+  if (!WriteRows(file.fd_, image)) file.Fail(errno);
+  // Starts the write-back now, so that the one sync at the end has little left to wait for.
+  ::sync_file_range(file.fd_, 0, 0, SYNC_FILE_RANGE_WRITE);
   return file;
 }
 

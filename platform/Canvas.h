@@ -52,6 +52,9 @@ class Canvas {
   // image, computed when first asked for.
   mutable QImage storage_;
   mutable bool storageValid_ = false;
+  // Every column of the storage from this one on holds the background colour
+  // (the room that the canvas has not grown into yet); never below the width.
+  mutable int backgroundFrom_ = 0;
 };
 
 }  // namespace platform

@@ -305,6 +305,7 @@ TEST_F(SaveBitmap, WritesTheBytesOfQtsBmpWriter) {
     for (int height : {1, 2, 5}) sizes.push_back({width, height});
   }
   sizes.push_back({1000, 700});   // several batches of rows
+  sizes.push_back({1000, 3000});  // enough batches to be encoded on several threads
   sizes.push_back({400000, 2});   // a row longer than a batch
   for (const QImage::Format format : {QImage::Format_RGB32, QImage::Format_ARGB32}) {
     for (const Size size : sizes) {
