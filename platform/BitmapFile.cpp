@@ -278,7 +278,20 @@ void PendingBitmap::Commit() {
   temporaryName_.clear();
 }
 
+namespace {
+std::function<void(const std::string&)>& SyncHook() {
+  static std::function<void(const std::string&)> hook;
+  return hook;
+}
+}  // namespace
+
+void SetFileSystemSyncHook(std::function<void(const std::string& folder)> hook) { SyncHook() = std::move(hook); }
+
 void SyncFileSystemOf(const std::string& folder) {
+  if (SyncHook()) {
+    SyncHook()(folder);
+    return;
+  }
   const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) throw PlatformError::File("d'enregistrer sur le disque les images du dossier", folder, errno);
   const bool synced = ::syncfs(fd) == 0;

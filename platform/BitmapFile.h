@@ -8,6 +8,7 @@
 #include <QImage>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <sys/types.h>
 
@@ -60,5 +61,8 @@ class PendingBitmap {
 // Makes everything written so far to the file system that holds `folder`
 // durable, with one sync of that file system. Throws PlatformError.
 void SyncFileSystemOf(const std::string& folder);
+
+// Stands in for the sync when set (tests: a disk that fails to write back).
+void SetFileSystemSyncHook(std::function<void(const std::string& folder)> hook);
 
 }  // namespace platform

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QTemporaryDir>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -23,11 +24,15 @@
 #include <vector>
 
 #include "Application.h"
+#include "BitmapFile.h"
+#include "ByteRules.h"
 #include "DrivenWindow.h"
+#include "Errors.h"
 #include "FileServices.h"
 #include "Folders.h"
 #include "GifFixture.h"
 #include "OutputNames.h"
+#include "Picture.h"
 #include "QtTestMain.h"
 
 namespace {
@@ -305,6 +310,102 @@ TEST_F(Scene, GifReplacedBetweenWalksIsExportedAsTheExportWalkReadsIt) {
 
   window.ExpectExported(paths_.output);
   EXPECT_EQ(Snapshot(paths_.output), Snapshot(Join(paths_.reference, "anim")));
+}
+
+// ---------------------------------------------------------------------------
+// Frames that the export decodes and writes ahead of its walk, on other
+// threads: a failure among them ends the export as the walk in order would.
+
+// `count` frames of side × side pixels; frame `damaged`, if any, holds image
+// data that no decoder reads (its first code lies beyond the code table).
+std::string ManyFrames(int count, int side, int seed, int damaged = -1) {
+  fixture::GifBytes gif;
+  gif.header().screen(side, side, 4).palette(fixture::TestPalette(16, seed));
+  for (int k = 0; k < count; ++k) {
+    gif.gce(-1, 10).image(0, 0, side, side, -1, false);
+    if (k == damaged) {
+      gif.raw({4, 6, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x00});
+    } else {
+      gif.lzw(4, fixture::PatternFrame(0, 0, side, side, seed * 100 + k, 16).indices);
+    }
+  }
+  return gif.trailer().bytes();
+}
+
+// The message of the walk in order: frame k's scratch bytes, handed to the
+// picture loader as the walk hands them.
+std::string InOrderMessage(const std::string& gif, int k, const std::string& gifPath) {
+  const frames::CutPlan plan = frames::PlanCuts(gif);
+  const std::string scratch = frames::ScratchBytes(gif, plan.header, plan.loopChunks.at(static_cast<std::size_t>(k)));
+  try {
+    platform::DecodeGifPicture(scratch, "la vue " + std::to_string(k) + " du fichier « " + gifPath + " »").Image();
+  } catch (const platform::PlatformError& failure) {
+    return failure.what();
+  }
+  return "(frame " + std::to_string(k) + " decodes)";
+}
+
+TEST_F(Scene, FrameFailingAmongThoseWrittenAheadEndsTheExportAsInOrder) {
+  constexpr int kCount = 40;
+  constexpr int kDamaged = 17;
+  Window window;
+  fixture::WriteFile(paths_.gif, ManyFrames(kCount, 24, 1));
+  window.Export(paths_.gif, paths_.dest);
+  window.ExpectExported(paths_.output);
+  const std::map<std::string, std::string> earlier = Snapshot(paths_.output);
+  fixture::WriteFile(paths_.gif, ManyFrames(kCount, 24, 2));
+  window.Export(paths_.gif, paths_.reference);
+  window.ExpectExported(Join(paths_.reference, "anim"));
+  const std::map<std::string, std::string> later = Snapshot(Join(paths_.reference, "anim"));
+
+  const std::string damaged = ManyFrames(kCount, 24, 2, kDamaged);
+  fixture::WriteFile(paths_.gif, damaged);
+  window.Export(paths_.gif, paths_.dest);
+
+  ASSERT_EQ(window.failures.size(), 1u);
+  EXPECT_EQ(window.failures[0], InOrderMessage(damaged, kDamaged, paths_.gif));
+  EXPECT_NE(window.failures[0].find("la vue 17 du fichier « " + paths_.gif + " »"), std::string::npos);
+  EXPECT_TRUE(window.shellRequests.empty());
+  // The frames before it are the new ones, whole; from it on, every bitmap is the earlier one; nothing else is there.
+  const std::map<std::string, std::string> after = Snapshot(paths_.output);
+  std::vector<std::string> names, earlierNames;
+  for (const auto& [name, bytes] : after) names.push_back(name);
+  for (const auto& [name, bytes] : earlier) earlierNames.push_back(name);
+  EXPECT_EQ(names, earlierNames);
+  for (const auto& [name, bytes] : after) {
+    const int frame = fixture::FrameOfBitmap("anim", name);
+    const bool renewed = frame >= 0 && frame < kDamaged;
+    EXPECT_EQ(bytes, renewed ? later.at(name) : earlier.at(name)) << name;
+  }
+  ExpectAnotherExportWorks(window);
+}
+
+TEST_F(Scene, FailingSyncIsReportedAfterEveryBitmapIsWrittenAndTheWindowGoesOn) {
+  fixture::WriteFile(paths_.gif, kLater);
+  Window window;
+  window.Export(paths_.gif, paths_.reference);
+  window.ExpectExported(Join(paths_.reference, "anim"));
+
+  window.gif.Image1->ClearPicture();
+  std::vector<std::string> synced;
+  platform::SetFileSystemSyncHook([&synced](const std::string& folder) {
+    synced.push_back(folder);
+    throw platform::PlatformError::File("d'enregistrer sur le disque les images du dossier", folder, EIO);
+  });
+  window.Export(paths_.gif, paths_.dest);
+
+  EXPECT_EQ(window.failures, std::vector<std::string>{"Impossible d'enregistrer sur le disque les images du dossier « " +
+                                                      paths_.output + " » : erreur d'entrée-sortie."});
+  EXPECT_FALSE(synced.empty());
+  for (const std::string& folder : synced) EXPECT_EQ(folder, paths_.output);
+  EXPECT_TRUE(window.shellRequests.empty());
+  EXPECT_EQ(platform::ScreenMousePointer(), platform::kPointerDefault);
+  EXPECT_TRUE(window.gif.Image1->GetPicture().IsEmpty()) << "the composite is shown as if all had gone well";
+  // What could not be synced is written all the same, whole.
+  EXPECT_EQ(Snapshot(paths_.output), Snapshot(Join(paths_.reference, "anim")));
+
+  platform::SetFileSystemSyncHook({});
+  ExpectAnotherExportWorks(window);
 }
 
 // ---------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Application.h"
+#include "BitmapFile.h"
 #include "ResumeNext.h"
 #include "Shell.h"
 
@@ -50,6 +51,7 @@ class ProgramHooksReset : public testing::EmptyTestEventListener {
     platform::SetShellRequestHook({});
     platform::SetFailureReportHook({});
     platform::SetSkippedStepHook({});
+    platform::SetFileSystemSyncHook({});
   }
 };
 
