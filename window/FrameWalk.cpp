@@ -23,9 +23,18 @@ std::string Gif::ScratchPath() const { return frames::JoinPath(platform::Scratch
 
 void Gif::WalkGifFrames(const std::string& GifPath, bool IsMeasurePass, const std::string& DestFolder, bool IsPreview,
                         const std::int32_t& PreviewIndex, std::string& GifFileName) {
-  FileBuffer.Contents = std::make_shared<const std::string>(platform::ReadWholeFile(GifPath));
   // The walk keeps its own hold on the bytes: an export run inside one of its
-  // event pumps reads the file into FileBuffer again.
+  // event pumps reads the file into FileBuffer again, into storage of its
+  // own. Once no walk holds them, the next walk reads into the same storage.
+  // A file whose status shows that it has not changed since the last walk
+  // read it into that storage is opened and checked, not read and cut again.
+  if (!FileBuffer.Contents || FileBuffer.Contents.use_count() > 1) {
+    FileBuffer.Contents = std::make_shared<std::string>();
+    contentsStamp_.reset();
+  }
+  const std::optional<platform::FileStamp> known = std::exchange(contentsStamp_, std::nullopt);
+  contentsStamp_ = platform::ReadWholeFileUnlessKnown(GifPath, *FileBuffer.Contents, known);
+  if (!known || contentsStamp_ != known) contentsPlan_.reset();
   const std::shared_ptr<const std::string> contents = FileBuffer.Contents;
 
   if (!GifFileName.empty()) {
@@ -43,7 +52,8 @@ void Gif::WalkGifFrames(const std::string& GifPath, bool IsMeasurePass, const st
   picGif[0]->ClearPicture();
   picGif[0]->SetWidth(0);
 
-  const frames::CutPlan plan = frames::PlanCuts(*contents);
+  if (!contentsPlan_) contentsPlan_ = frames::PlanCuts(*contents);
+  const frames::CutPlan plan = *contentsPlan_;
   framesInWalk_ = static_cast<int>(plan.loopChunks.size()) + (plan.lastChunk ? 1 : 0);
   const std::uint64_t choiceAtStart = fileChoices_;
   // Made on first use: a walk fails here, as it would on writing the file, when there is no place for it.

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "Controls.h"
+#include "FileServices.h"
 #include "FramesAhead.h"
 #include "Picture.h"
 
@@ -28,8 +29,8 @@ class Gif : public QWidget {
   std::int32_t MaxFrameHeight = 0;
   std::int32_t PreviewFrame = 0;
   struct {
-    std::shared_ptr<const std::string> Contents;  // the whole GIF file
-    std::string Chunk;                            // the current scratch file's bytes
+    std::shared_ptr<std::string> Contents;  // the whole GIF file
+    std::string Chunk;                      // the current scratch file's bytes
   } FileBuffer;
 
   // Controls, named as the design names them.
@@ -161,4 +162,6 @@ class Gif : public QWidget {
   std::optional<PixelSize> refusedComposite_;  // the composite's size that the running export refused
   int bitmapsWritten_ = 0;                     // by the running export walk, not yet synced to the disk
   FramesAhead* framesAhead_ = nullptr;         // the running export walk's frames prepared ahead
+  std::optional<platform::FileStamp> contentsStamp_;  // what FileBuffer.Contents holds, when its file's status tells
+  std::optional<frames::CutPlan> contentsPlan_;       // how those bytes are cut
 };
