@@ -123,6 +123,8 @@ bool WriteRows(int fd, const QImage& image) {
       return false;
     }
     if (b + ring < batches) post(b + ring);
+    // The write-back of a large file starts as it is written, not once it is whole.
+    if (b % 16 == 15) ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
   }
   return true;
 }
