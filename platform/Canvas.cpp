@@ -213,15 +213,17 @@ void Canvas::PaintImage(const QImage& image, int x, int y) {
 
 QImage Canvas::DrawnImage() const {
   EnsureStorage();
-  if (storage_.isNull()) return {};
+  if (storage_.isNull() || width_ == 0 || height_ == 0) return {};
   if (storage_.width() == width_) return storage_;
   // The canvas's columns of the wider storage, shared, not copied: the view
   // keeps the pixels alive, and the canvas copies them first if it paints
   // again while the view lives.
   auto* shared = new QImage(storage_);
-  return QImage(
+  QImage view(
       shared->constBits(), width_, height_, shared->bytesPerLine(), shared->format(),
       [](void* info) { delete static_cast<QImage*>(info); }, shared);
+  if (view.isNull()) delete shared;  // no view, so no one to let the pixels go
+  return view;
 }
 
 }  // namespace platform
