@@ -7,10 +7,12 @@
 #include <fcntl.h>
 #include <mutex>
 #include <random>
+#include <set>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
+#include "Application.h"
 #include "Errors.h"
 #include "WorkPool.h"
 
@@ -58,6 +60,20 @@ std::string FollowLinks(const std::string& path) {
     current = !target.empty() && target.front() == '/' ? target : FolderOf(current) + "/" + target;
   }
   return path;
+}
+
+// The temporary names of bitmaps being written, where the file system keeps
+// no nameless files: the program's end removes them, since it may come in
+// an event pump while other threads write bitmaps ahead.
+struct NamedTemporaries {
+  std::mutex mutex;
+  std::set<std::string> names;
+  bool ending = false;
+};
+
+NamedTemporaries& Temporaries() {
+  static NamedTemporaries temporaries;
+  return temporaries;
 }
 
 // A name beside `target` that nothing else is likely to bear.
@@ -203,7 +219,11 @@ PendingBitmap::~PendingBitmap() { Discard(); }
 void PendingBitmap::Discard() noexcept {
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
-  if (!temporaryName_.empty()) ::unlink(temporaryName_.c_str());
+  if (!temporaryName_.empty()) {
+    ::unlink(temporaryName_.c_str());
+    std::lock_guard lock(Temporaries().mutex);
+    Temporaries().names.erase(temporaryName_);
+  }
   temporaryName_.clear();
 }
 
@@ -239,10 +259,14 @@ PendingBitmap PendingBitmap::Write(const QImage& given, const std::string& path)
   if (canNameNamelessFiles) file.fd_ = ::open(FolderOf(file.target_).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
   if (!canNameNamelessFiles || (file.fd_ < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL))) {
     // This file system keeps no nameless files: a named one, beside the final name.
+    NamedTemporaries& temporaries = Temporaries();
+    std::lock_guard lock(temporaries.mutex);
+    if (temporaries.ending) file.Fail(EINTR);
     for (int attempt = 0; attempt < 100 && file.fd_ < 0; ++attempt) {
       std::string name = TemporaryNameFor(file.target_);
       file.fd_ = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
       if (file.fd_ >= 0) {
+        temporaries.names.insert(name);
         file.temporaryName_ = std::move(name);
       } else if (errno != EEXIST) {
         break;
@@ -277,7 +301,25 @@ void PendingBitmap::Commit() {
   const int fd = std::exchange(fd_, -1);
   if (::close(fd) != 0) Fail(errno);
   if (::rename(temporaryName_.c_str(), target_.c_str()) != 0) Fail(errno);
+  {
+    std::lock_guard lock(Temporaries().mutex);
+    Temporaries().names.erase(temporaryName_);
+  }
   temporaryName_.clear();
+}
+
+void RemoveBitmapsInProgressAtProgramEnd() {
+  static const bool registered = [] {
+    AtProgramEnd([] {
+      NamedTemporaries& temporaries = Temporaries();
+      std::lock_guard lock(temporaries.mutex);
+      temporaries.ending = true;
+      for (const std::string& name : temporaries.names) ::unlink(name.c_str());
+      temporaries.names.clear();
+    });
+    return true;
+  }();
+  (void)registered;
 }
 
 namespace {

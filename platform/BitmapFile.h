@@ -58,6 +58,11 @@ class PendingBitmap {
   int fd_ = -1;                // open until Commit
 };
 
+// Has the program's end remove the bitmaps that other threads are writing
+// under temporary names (where the file system keeps no nameless files).
+// Call it from the window's thread before handing bitmaps to other threads.
+void RemoveBitmapsInProgressAtProgramEnd();
+
 // Makes everything written so far to the file system that holds `folder`
 // durable, with one sync of that file system. Throws PlatformError.
 void SyncFileSystemOf(const std::string& folder);

@@ -487,4 +487,63 @@ TEST(ScratchPlace, UnwritableGivesAClearMessageAndTheWindowGoesOn) {
   EXPECT_EXIT(ExportWithoutScratchPlace(), testing::ExitedWithCode(0), "");
 }
 
+// ---------------------------------------------------------------------------
+// The program's end amid an export, as when the window is closed: of the
+// bitmaps that other threads were writing ahead, none stays behind, under
+// its temporary name or its own. Runs in a process of its own, which the end
+// ends; with /proc hidden, no nameless file can be given its name, so the
+// bitmaps are written under temporary names.
+constexpr int kFramesAtTheEnd = 60;
+
+[[noreturn]] void EndAmidAnExport(const std::string& gif, const std::string& dest, bool hideProc) {
+  if (hideProc && !MountTmpfs("/proc", "size=1m")) Finish({"cannot hide /proc"});
+  Window window;
+  platform::SetEndHook({});
+  // The measure walk pumps once a frame; the end comes twenty frames into the export walk.
+  platform::SetPumpHook([pumps = 0]() mutable {
+    if (++pumps == kFramesAtTheEnd + 20) platform::End();
+  });
+  window.Export(gif, dest);
+  Finish({"the export ran to its end"});
+}
+
+class EndDuringExport : public testing::TestWithParam<bool> {};
+
+TEST_P(EndDuringExport, LeavesOnlyWholeBitmapsOfTheFramesBeforeIt) {
+  if (!g_canMount) GTEST_SKIP() << "needs mounts of its own, as root";
+  // The process that the end ends runs this test anew: it finds the folder in the environment.
+  constexpr const char* kFolder = "PELLIMO_TEST_END_FOLDER";
+  std::string root;
+  if (const char* given = std::getenv(kFolder)) {
+    root = given;
+  } else {
+    char pattern[] = "/tmp/pellimo-end-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    root = pattern;
+    ::setenv(kFolder, root.c_str(), 1);
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(root + "/source")));
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(root + "/dest")));
+    fixture::WriteFile(root + "/source/anim.gif", ManyFrames(kFramesAtTheEnd, 24, 3));
+  }
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(EndAmidAnExport(root + "/source/anim.gif", root + "/dest", GetParam()), testing::ExitedWithCode(0), "");
+  ::unsetenv(kFolder);
+
+  const std::map<std::string, std::string> left = Snapshot(root + "/dest/anim");
+  int frames = 0;
+  for (const auto& [name, bytes] : left) {
+    EXPECT_EQ(fixture::FrameOfBitmap("anim", name), frames) << name << " stayed behind";
+    EXPECT_TRUE(fixture::IsCompleteBitmap(bytes)) << name;
+    ++frames;
+  }
+  EXPECT_GE(frames, 19);
+  EXPECT_LT(frames, kFramesAtTheEnd);
+  QDir(QString::fromStdString(root)).removeRecursively();
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, EndDuringExport, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& info) {
+                           return std::string(info.param ? "named_while_written" : "nameless_while_written");
+                         });
+
 }  // namespace

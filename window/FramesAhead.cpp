@@ -18,7 +18,9 @@ int InFlight(std::int64_t largestFramePixels, int threads) {
 FramesAhead::FramesAhead(Work work)
     : work_(std::move(work)),
       inFlight_(InFlight(work_.largestFramePixels, platform::WorkPool::ThreadsForThisMachine())),
-      pool_(platform::WorkPool::ThreadsForThisMachine()) {}
+      pool_(platform::WorkPool::ThreadsForThisMachine()) {
+  platform::RemoveBitmapsInProgressAtProgramEnd();
+}
 
 FramesAhead::~FramesAhead() = default;
 
