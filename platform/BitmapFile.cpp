@@ -180,8 +180,8 @@ void EncodeBmpRows(const QImage& image, int firstRow, int rowCount, char* out) {
     // Four pixels (blue, green, red, alpha in memory) give twelve bytes of blue, green, red.
     for (; x + 4 <= width; x += 4, to += 12) {
       const std::uint32_t p0 = from[x], p1 = from[x + 1], p2 = from[x + 2], p3 = from[x + 3];
-      const std::uint64_t low = std::uint64_t{p0 & 0xFFFFFFu} | std::uint64_t{p1 & 0xFFFFFFu} << 24 |
-                                std::uint64_t{p2 & 0xFFFFu} << 48;
+      const std::uint64_t low =
+          std::uint64_t{p0 & 0xFFFFFFu} | std::uint64_t{p1 & 0xFFFFFFu} << 24 | std::uint64_t{p2 & 0xFFFFu} << 48;
       const std::uint32_t high = ((p2 >> 16) & 0xFFu) | (p3 << 8);
       std::memcpy(to, &low, sizeof low);
       std::memcpy(to + sizeof low, &high, sizeof high);
@@ -241,8 +241,8 @@ PendingBitmap PendingBitmap::Write(const QImage& given, const std::string& path)
     throw PlatformError::Cannot("d'enregistrer", what, "elle est trop grande pour un fichier BMP");
   }
   const bool direct = given.format() == QImage::Format_RGB32 || given.format() == QImage::Format_ARGB32;
-  const QImage image = direct ? given
-                              : given.convertToFormat(given.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+  const QImage image =
+      direct ? given : given.convertToFormat(given.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
   if (image.isNull()) throw PlatformError::OutOfMemory(what);
 
   // A file that stands there already must be one that may be replaced.

@@ -4,12 +4,12 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
 #include <fstream>
 #include <map>
 #include <sys/stat.h>
-#include <ctime>
 #include <unistd.h>
 
 #include "Application.h"
@@ -173,7 +173,7 @@ std::optional<FileStamp> ReadWholeFileUnlessKnown(const std::string& path, std::
   const FileStamp stamp{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino),
                         static_cast<std::int64_t>(info.st_size), Nanoseconds(info.st_mtim), Nanoseconds(info.st_ctim)};
   if (known && *known == stamp) return known;
-  timespec readStart {};
+  timespec readStart{};
   ::clock_gettime(CLOCK_REALTIME, &readStart);
   ReadOpenFile(path, file, info, bytes);
   // File times may be as coarse as two seconds (FAT); a change made after

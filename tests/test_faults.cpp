@@ -394,8 +394,9 @@ TEST_F(Scene, FailingSyncIsReportedAfterEveryBitmapIsWrittenAndTheWindowGoesOn) 
   });
   window.Export(paths_.gif, paths_.dest);
 
-  EXPECT_EQ(window.failures, std::vector<std::string>{"Impossible d'enregistrer sur le disque les images du dossier « " +
-                                                      paths_.output + " » : erreur d'entrée-sortie."});
+  EXPECT_EQ(window.failures,
+            std::vector<std::string>{"Impossible d'enregistrer sur le disque les images du dossier « " + paths_.output +
+                                     " » : erreur d'entrée-sortie."});
   EXPECT_FALSE(synced.empty());
   for (const std::string& folder : synced) EXPECT_EQ(folder, paths_.output);
   EXPECT_TRUE(window.shellRequests.empty());

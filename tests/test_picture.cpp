@@ -5,9 +5,9 @@
 #include <QImageWriter>
 #include <QTemporaryDir>
 #include <random>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <string>
 #include <vector>
 
 #include "BitmapFile.h"

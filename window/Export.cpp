@@ -63,8 +63,8 @@ void Gif::MeasureStep() {
   if (height > static_cast<float>(MaxFrameHeight)) MaxFrameHeight = static_cast<std::int32_t>(std::lround(height));
 }
 
-void Gif::ExportStep(std::int32_t FrameIndex, std::int32_t FrameLeft, std::int32_t FrameTop, const std::string& baseName,
-                     FramesAhead::Frame* ready) {
+void Gif::ExportStep(std::int32_t FrameIndex, std::int32_t FrameLeft, std::int32_t FrameTop,
+                     const std::string& baseName, FramesAhead::Frame* ready) {
   // A frame prepared ahead holds the canvas's drawn image and its bitmap, written but not yet under its name.
   const QImage frame = ready ? ready->drawn : picTmp[0]->Image();
   if (ready) {

@@ -128,13 +128,15 @@ void Gif::HandleFrame(const std::string& gifPath, std::string_view chunk, bool I
   picTmp[0]->ClearPicture();
   if (IsMeasurePass) {
     // Sizes are all the measure step needs: pixels are decoded when first drawn.
-    picTmp[0]->SetPicture(platform::DecodeGifPicture(FileBuffer.Chunk, FrameDescription(gifPath, FrameIndex), /*decodeNow=*/false));
+    picTmp[0]->SetPicture(
+        platform::DecodeGifPicture(FileBuffer.Chunk, FrameDescription(gifPath, FrameIndex), /*decodeNow=*/false));
     MeasureStep();
     return;
   }
   std::optional<FramesAhead::Frame> ready = framesAhead_->Take(FrameIndex);
   // A frame whose work failed ahead is loaded here, in order, and fails as it would.
-  picTmp[0]->SetPicture(ready ? ready->picture
-                              : platform::DecodeGifPicture(FileBuffer.Chunk, FrameDescription(gifPath, FrameIndex), false));
+  picTmp[0]->SetPicture(
+      ready ? ready->picture
+            : platform::DecodeGifPicture(FileBuffer.Chunk, FrameDescription(gifPath, FrameIndex), false));
   ExportStep(FrameIndex, offset.left, offset.top, baseName, ready ? &*ready : nullptr);
 }

@@ -30,8 +30,8 @@ int FramesAhead::FrameCount() const {
 
 std::string FramesAhead::ScratchBytes(int k) const {
   const std::size_t loop = work_.plan.loopChunks.size();
-  const frames::ByteRange chunk = static_cast<std::size_t>(k) < loop ? work_.plan.loopChunks[static_cast<std::size_t>(k)]
-                                                                      : *work_.plan.lastChunk;
+  const frames::ByteRange chunk =
+      static_cast<std::size_t>(k) < loop ? work_.plan.loopChunks[static_cast<std::size_t>(k)] : *work_.plan.lastChunk;
   return frames::ScratchBytes(*work_.contents, work_.plan.header, chunk);
 }
 
