@@ -160,8 +160,10 @@ class Gif : public QWidget {
     std::int64_t width = 0, height = 0;
   };
   std::optional<PixelSize> refusedComposite_;  // the composite's size that the running export refused
-  int bitmapsWritten_ = 0;                     // by the running export walk, not yet synced to the disk
-  FramesAhead* framesAhead_ = nullptr;         // the running export walk's frames prepared ahead
+
+  // The walks' speed (FrameWalk.cpp, FramesAhead.cpp, Export.cpp).
+  FramesAhead* framesAhead_ = nullptr;                // the running export walk's frames prepared ahead
+  int bitmapsWritten_ = 0;                            // by the running export walk, not yet synced to the disk
   std::optional<platform::FileStamp> contentsStamp_;  // what FileBuffer.Contents holds, when its file's status tells
   std::optional<frames::CutPlan> contentsPlan_;       // how those bytes are cut
 };
