@@ -95,7 +95,7 @@ bool WriteRows(int fd, const QImage& image) {
   auto rowsOf = [&](int batch) { return std::min(batchRows, image.height() - batch * batchRows); };
   const std::size_t batchBytes = static_cast<std::size_t>(std::min(batchRows, image.height()) * rowBytes);
 
-  const int helpers = std::min(WorkPool::ThreadsForThisMachine(), 4);
+  const int helpers = WorkPool::OnPoolThread() ? 1 : std::min(WorkPool::ThreadsForThisMachine(), 4);
   if (batches < 8 || helpers < 2) {
     std::vector<char> batch(batchBytes);
     for (int b = 0; b < batches; ++b) {

@@ -4,6 +4,10 @@
 
 namespace platform {
 
+namespace {
+thread_local bool t_onPoolThread = false;
+}  // namespace
+
 WorkPool::WorkPool(int threads) {
   threads_.reserve(static_cast<std::size_t>(std::max(1, threads)));
   for (int i = 0; i < std::max(1, threads); ++i) threads_.emplace_back([this] { Run(); });
@@ -38,7 +42,10 @@ int WorkPool::ThreadsForThisMachine() {
   return std::clamp(cores - 1, 1, 7);
 }
 
+bool WorkPool::OnPoolThread() { return t_onPoolThread; }
+
 void WorkPool::Run() {
+  t_onPoolThread = true;
   std::unique_lock lock(mutex_);
   for (;;) {
     wake_.wait(lock, [this] { return ending_ || !tasks_.empty(); });

@@ -27,6 +27,8 @@ class WorkPool {
 
   // One thread a core, the window's thread's core aside: at least 1, at most 7.
   static int ThreadsForThisMachine();
+  // Whether the calling thread is one of a pool's: work it does is not spread over more threads.
+  static bool OnPoolThread();
 
  private:
   void Run();
