@@ -46,15 +46,19 @@ QImage UnfilledImage(int width, int height) {
     void* memory = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (memory != MAP_FAILED) {
       ::madvise(memory, bytes, MADV_HUGEPAGE);
+      auto* mapping = new Mapping{memory, bytes};
       QImage image(
           static_cast<uchar*>(memory), width, height, static_cast<qsizetype>(width) * 4, QImage::Format_RGB32,
           [](void* info) {
-            const auto* mapping = static_cast<Mapping*>(info);
-            ::munmap(mapping->at, mapping->size);
-            delete mapping;
+            const auto* taken = static_cast<Mapping*>(info);
+            ::munmap(taken->at, taken->size);
+            delete taken;
           },
-          new Mapping{memory, bytes});
+          mapping);
       if (!image.isNull()) return image;
+      // No image took the memory, so no cleanup will come.
+      ::munmap(memory, bytes);
+      delete mapping;
     }
   }
   QImage image(width, height, QImage::Format_RGB32);
