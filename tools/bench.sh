@@ -338,5 +338,5 @@ awk -v p="$p" -v m="$m" -v n=$((2 * runs)) 'BEGIN {
   printf "start-up to first paint (median of %d): Pellimo %.1f ms, bare Qt window %.1f ms, ratio %.2f (<= 1.5)\n", n, p, m, p / m }'
 
 echo
-echo "== Targets (this run; load average at its end: $(cut -d' ' -f1-3 /proc/loadavg))"
+echo "== Targets (this run, its exports into $(stat -f -c %T "$work"); load average at its end: $(cut -d' ' -f1-3 /proc/loadavg))"
 for line in "${targets[@]}"; do echo "$line"; done
