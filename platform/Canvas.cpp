@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 #include <sys/mman.h>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -88,11 +89,18 @@ QImage NewImage(int width, int height, QRgb fill) {
     fillRows(0, height);
     return image;
   }
+  auto firstRowOf = [&](int part) { return static_cast<int>(std::int64_t{height} * part / threads); };
   std::vector<std::thread> fillers;
-  for (int part = 0; part < threads; ++part) {
-    fillers.emplace_back(fillRows, static_cast<int>(std::int64_t{height} * part / threads),
-                         static_cast<int>(std::int64_t{height} * (part + 1) / threads));
+  int part = 0;
+  for (; part < threads - 1; ++part) {
+    // A system out of threads leaves the rest to this one.
+    try {
+      fillers.emplace_back(fillRows, firstRowOf(part), firstRowOf(part + 1));
+    } catch (const std::system_error&) {
+      break;
+    }
   }
+  fillRows(firstRowOf(part), height);
   for (std::thread& filler : fillers) filler.join();
   return image;
 }

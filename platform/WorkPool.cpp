@@ -1,6 +1,7 @@
 #include "WorkPool.h"
 
 #include <algorithm>
+#include <system_error>
 
 namespace platform {
 
@@ -10,7 +11,14 @@ thread_local bool t_onPoolThread = false;
 
 WorkPool::WorkPool(int threads) {
   threads_.reserve(static_cast<std::size_t>(std::max(1, threads)));
-  for (int i = 0; i < std::max(1, threads); ++i) threads_.emplace_back([this] { Run(); });
+  for (int i = 0; i < std::max(1, threads); ++i) {
+    // A system out of threads gives fewer, or none: then Post runs each task itself.
+    try {
+      threads_.emplace_back([this] { Run(); });
+    } catch (const std::system_error&) {
+      break;
+    }
+  }
 }
 
 WorkPool::~WorkPool() {
@@ -24,6 +32,10 @@ WorkPool::~WorkPool() {
 }
 
 void WorkPool::Post(std::function<void()> task) {
+  if (threads_.empty()) {
+    task();
+    return;
+  }
   {
     std::lock_guard lock(mutex_);
     tasks_.push_back(std::move(task));

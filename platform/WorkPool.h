@@ -19,7 +19,8 @@ class WorkPool {
   WorkPool(const WorkPool&) = delete;
   WorkPool& operator=(const WorkPool&) = delete;
 
-  // Runs `task` on one of the threads, tasks starting in the order posted.
+  // Runs `task` on one of the threads, tasks starting in the order posted
+  // (at once, on the caller's thread, when the system gave the pool none).
   // A task must not throw.
   void Post(std::function<void()> task);
   // Drops the tasks not yet begun and waits for those under way.
