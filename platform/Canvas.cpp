@@ -78,10 +78,9 @@ QImage NewImage(int width, int height, QRgb fill) {
   uchar* const bits = image.bits();
   const qsizetype bytesPerLine = image.bytesPerLine();
   auto fillRows = [bits, bytesPerLine, width, colour](int first, int end) {
-    for (int row = first; row < end; ++row) {
-      auto* line = reinterpret_cast<QRgb*>(bits + row * bytesPerLine);
-      std::fill(line, line + width, colour);
-    }
+    if (end <= first) return;
+    QImage rows(bits + first * bytesPerLine, width, end - first, bytesPerLine, QImage::Format_RGB32);
+    rows.fill(colour);
   };
   const std::int64_t bytes = image.sizeInBytes();
   const int threads = bytes >= kMappedBytes ? std::min(WorkPool::ThreadsForThisMachine(), height) : 1;
