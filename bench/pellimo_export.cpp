@@ -3,13 +3,14 @@
 // Runs the program's own export click on one GIF, without a screen: the
 // window is built on Qt's offscreen platform, its lists point at the GIF's
 // folder and at DESTDIR, and the request to open the output folder is only
-// recorded. Prints the output folder; on failure prints the message and
-// exits with status 1.
+// recorded. Prints the output folder and ends as the program ends; on
+// failure prints the message and exits with status 1.
 #include <QApplication>
 #include <QFileInfo>
 #include <cstdio>
 #include <string>
 
+#include "Application.h"
 #include "Colour.h"
 #include "Gif.h"
 #include "ResumeNext.h"
@@ -75,5 +76,7 @@ int main(int argc, char* argv[]) {
     return 1;
   }
   std::printf("%s\n", window.Fi4.c_str());
-  return 0;
+  // Ends as the program does when its window closes, without taking the
+  // window and the application apart.
+  platform::End();
 }

@@ -17,6 +17,7 @@ class Canvas {
   int Width() const { return width_; }
   int Height() const { return height_; }
   const Picture& GetPicture() const { return picture_; }
+  QRgb BackColor() const { return backColor_; }
 
   // A new background colour clears the drawn image to that colour and draws
   // the picture, if any, over it again.
@@ -51,6 +52,9 @@ class Canvas {
   // image, computed when first asked for.
   mutable QImage storage_;
   mutable bool storageValid_ = false;
+  // Every column of the storage from this one on holds the background colour
+  // (the room that the canvas has not grown into yet); never below the width.
+  mutable int backgroundFrom_ = 0;
 };
 
 }  // namespace platform

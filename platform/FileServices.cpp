@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
 #include <fstream>
@@ -99,11 +100,19 @@ std::string MakeScratchFolder() {
 }  // namespace
 
 std::string ReadWholeFile(const std::string& path) {
-  Descriptor file;
+  std::string bytes;
+  ReadWholeFile(path, bytes);
+  return bytes;
+}
+
+namespace {
+
+// Opens a file to be read whole, refusing what cannot be: folders, pipes,
+// devices, files beyond the limit.
+void OpenToReadWhole(const std::string& path, Descriptor& file, struct stat& info) {
   // Non-blocking, so that opening a named pipe never waits for a writer.
   file.fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (file.fd < 0) throw PlatformError::File("d'ouvrir le fichier", path, errno);
-  struct stat info {};
   if (::fstat(file.fd, &info) != 0) throw PlatformError::File("de lire le fichier", path, errno);
   if (S_ISDIR(info.st_mode)) throw PlatformError::File("de lire le fichier", path, EISDIR);
   // Pipes and devices have no end to read up to.
@@ -115,19 +124,66 @@ std::string ReadWholeFile(const std::string& path) {
                               "il est trop grand (" + std::to_string(info.st_size) + " octets ; la limite est de " +
                                   std::to_string(kMaxReadBytes >> 30) + " Gio)");
   }
-  std::string bytes;
-  bytes.reserve(static_cast<std::size_t>(info.st_size));
-  char buffer[1 << 16];
-  for (;;) {
-    const ssize_t got = ::read(file.fd, buffer, sizeof buffer);
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      throw PlatformError::File("de lire le fichier", path, errno);
+}
+
+void ReadOpenFile(const std::string& path, const Descriptor& file, const struct stat& info, std::string& bytes) {
+  // Straight into the bytes, up to the size that the file has now; then on to its end, should it have grown.
+  bytes.resize(static_cast<std::size_t>(info.st_size));
+  std::size_t filled = 0;
+  auto readInto = [&](char* at, std::size_t room) {
+    for (;;) {
+      const ssize_t got = ::read(file.fd, at, room);
+      if (got >= 0) return static_cast<std::size_t>(got);
+      if (errno != EINTR) throw PlatformError::File("de lire le fichier", path, errno);
     }
+  };
+  while (filled < bytes.size()) {
+    const std::size_t got = readInto(bytes.data() + filled, bytes.size() - filled);
     if (got == 0) break;
-    bytes.append(buffer, static_cast<std::size_t>(got));
+    filled += got;
   }
-  return bytes;
+  bytes.resize(filled);
+  if (filled < static_cast<std::size_t>(info.st_size)) return;
+  char buffer[1 << 16];
+  while (const std::size_t got = readInto(buffer, sizeof buffer)) {
+    if (bytes.size() + got > static_cast<std::size_t>(kMaxReadBytes)) {
+      throw PlatformError::File("de lire le fichier", path,
+                                "il est trop grand (la limite est de " + std::to_string(kMaxReadBytes >> 30) + " Gio)");
+    }
+    bytes.append(buffer, got);
+  }
+}
+
+std::int64_t Nanoseconds(const timespec& time) { return std::int64_t{time.tv_sec} * 1'000'000'000 + time.tv_nsec; }
+
+}  // namespace
+
+void ReadWholeFile(const std::string& path, std::string& bytes) {
+  Descriptor file;
+  struct stat info {};
+  OpenToReadWhole(path, file, info);
+  ReadOpenFile(path, file, info, bytes);
+}
+
+std::optional<FileStamp> ReadWholeFileUnlessKnown(const std::string& path, std::string& bytes,
+                                                  const std::optional<FileStamp>& known) {
+  Descriptor file;
+  struct stat info {};
+  OpenToReadWhole(path, file, info);
+  const FileStamp stamp{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino),
+                        static_cast<std::int64_t>(info.st_size), Nanoseconds(info.st_mtim), Nanoseconds(info.st_ctim)};
+  if (known && *known == stamp) return known;
+  timespec readStart{};
+  ::clock_gettime(CLOCK_REALTIME, &readStart);
+  ReadOpenFile(path, file, info, bytes);
+  // File times may be as coarse as two seconds (FAT); a change made after
+  // this read then still shows in them when the read began three seconds
+  // after the last change or later.
+  constexpr std::int64_t kSettled = std::int64_t{3} * 1'000'000'000;
+  if (Nanoseconds(readStart) - stamp.changed < kSettled || bytes.size() != static_cast<std::size_t>(stamp.size)) {
+    return std::nullopt;
+  }
+  return stamp;
 }
 
 void WriteWholeFile(const std::string& path, std::string_view bytes) {

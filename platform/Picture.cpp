@@ -1,15 +1,12 @@
 #include "Picture.h"
 
-#include <QBuffer>
-#include <QImageWriter>
 #include <QPainter>
-#include <QSaveFile>
-#include <cerrno>
 #include <cstring>
 #include <gif_lib.h>
 #include <mutex>
 #include <optional>
 
+#include "BitmapFile.h"
 #include "Errors.h"
 #include "FileServices.h"
 
@@ -247,42 +244,12 @@ Picture DecodeGifPicture(std::string bytes, const std::string& name, bool decode
   return Picture(std::move(data));
 }
 
+std::string PictureName(const std::string& path) { return "l'image " + Quoted(path); }
+
 Picture LoadPicture(const std::string& path, bool decodeNow, const std::string& description) {
-  return DecodeGifPicture(ReadWholeFile(path), description.empty() ? "l'image « " + path + " »" : description, decodeNow);
+  return DecodeGifPicture(ReadWholeFile(path), description.empty() ? PictureName(path) : description, decodeNow);
 }
 
-namespace {
-std::string SaveCause(const QSaveFile& file, int savedErrno) {
-  switch (file.error()) {
-    case QFileDevice::ResourceError: return SystemErrorText(ENOSPC);
-    case QFileDevice::PermissionsError: return SystemErrorText(EACCES);
-    case QFileDevice::OpenError:
-    case QFileDevice::WriteError:
-    case QFileDevice::RenameError:
-      return savedErrno != 0 ? SystemErrorText(savedErrno) : file.errorString().toStdString();
-    default: return file.errorString().toStdString();
-  }
-}
-}  // namespace
-
-void SaveBitmap(const QImage& image, const std::string& path) {
-  const std::string what = "l'image " + Quoted(path);
-  if (image.isNull()) throw PlatformError::Cannot("d'enregistrer", what, "l'image est vide");
-  QSaveFile file(QString::fromStdString(path));
-  errno = 0;
-  if (!file.open(QIODevice::WriteOnly)) throw PlatformError::Cannot("d'enregistrer", what, SaveCause(file, errno));
-  QImageWriter writer(&file, "bmp");
-  errno = 0;
-  const bool written = writer.write(image);
-  const int writeErrno = errno;
-  if (!written || file.error() != QFileDevice::NoError) {
-    const std::string cause = file.error() != QFileDevice::NoError ? SaveCause(file, writeErrno)
-                                                                    : writer.errorString().toStdString();
-    file.cancelWriting();
-    throw PlatformError::Cannot("d'enregistrer", what, cause);
-  }
-  errno = 0;
-  if (!file.commit()) throw PlatformError::Cannot("d'enregistrer", what, SaveCause(file, errno));
-}
+void SaveBitmap(const QImage& image, const std::string& path) { PendingBitmap::Write(image, path).Commit(); }
 
 }  // namespace platform

@@ -52,12 +52,16 @@ class Picture {
 // image descriptor are checked here.
 Picture DecodeGifPicture(std::string bytes, const std::string& name, bool decodeNow = true);
 
+// How messages name a picture read from a file: "l'image « /x/a.gif »".
+std::string PictureName(const std::string& path);
+
 // Reads and decodes the file; throws PlatformError naming the picture (by
 // `description`, else by its path) and the cause.
 Picture LoadPicture(const std::string& path, bool decodeNow = true, const std::string& description = {});
 
-// Saves as a BMP file (24 bits per pixel for an opaque image) so that a
-// failed save never leaves a half-written file under `path`.
+// Saves as a 24-bit BMP file so that a failed save never leaves a
+// half-written file under `path` (BitmapFile.h). The file is not synced to
+// the disk: SyncFileSystemOf does that once for many files.
 void SaveBitmap(const QImage& image, const std::string& path);
 
 }  // namespace platform

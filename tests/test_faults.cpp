@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QTemporaryDir>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -22,12 +23,17 @@
 #include <vector>
 
 #include "Application.h"
+#include "BitmapFile.h"
+#include "ByteRules.h"
 #include "DrivenWindow.h"
+#include "Errors.h"
 #include "FileServices.h"
 #include "Folders.h"
 #include "GifFixture.h"
 #include "OutputNames.h"
+#include "Picture.h"
 #include "PrivateMounts.h"
+#include "QtTestMain.h"
 
 namespace {
 
@@ -299,6 +305,103 @@ TEST_F(Scene, GifReplacedBetweenWalksIsExportedAsTheExportWalkReadsIt) {
 }
 
 // ---------------------------------------------------------------------------
+// Frames that the export decodes and writes ahead of its walk, on other
+// threads: a failure among them ends the export as the walk in order would.
+
+// `count` frames of side × side pixels; frame `damaged`, if any, holds image
+// data that no decoder reads (its first code lies beyond the code table).
+std::string ManyFrames(int count, int side, int seed, int damaged = -1) {
+  fixture::GifBytes gif;
+  gif.header().screen(side, side, 4).palette(fixture::TestPalette(16, seed));
+  for (int k = 0; k < count; ++k) {
+    gif.gce(-1, 10).image(0, 0, side, side, -1, false);
+    if (k == damaged) {
+      gif.raw({4, 6, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x00});
+    } else {
+      gif.lzw(4, fixture::PatternFrame(0, 0, side, side, seed * 100 + k, 16).indices);
+    }
+  }
+  return gif.trailer().bytes();
+}
+
+// The message of the walk in order: frame k's scratch bytes, handed to the
+// picture loader as the walk hands them.
+std::string InOrderMessage(const std::string& gif, int k, const std::string& gifPath) {
+  const frames::CutPlan plan = frames::PlanCuts(gif);
+  const std::string scratch = frames::ScratchBytes(gif, plan.header, plan.loopChunks.at(static_cast<std::size_t>(k)));
+  try {
+    platform::DecodeGifPicture(scratch, "la vue " + std::to_string(k) + " du fichier « " + gifPath + " »").Image();
+  } catch (const platform::PlatformError& failure) {
+    return failure.what();
+  }
+  return "(frame " + std::to_string(k) + " decodes)";
+}
+
+TEST_F(Scene, FrameFailingAmongThoseWrittenAheadEndsTheExportAsInOrder) {
+  constexpr int kCount = 40;
+  constexpr int kDamaged = 17;
+  Window window;
+  fixture::WriteFile(paths_.gif, ManyFrames(kCount, 24, 1));
+  window.Export(paths_.gif, paths_.dest);
+  window.ExpectExported(paths_.output);
+  const std::map<std::string, std::string> earlier = Snapshot(paths_.output);
+  fixture::WriteFile(paths_.gif, ManyFrames(kCount, 24, 2));
+  window.Export(paths_.gif, paths_.reference);
+  window.ExpectExported(Join(paths_.reference, "anim"));
+  const std::map<std::string, std::string> later = Snapshot(Join(paths_.reference, "anim"));
+
+  const std::string damaged = ManyFrames(kCount, 24, 2, kDamaged);
+  fixture::WriteFile(paths_.gif, damaged);
+  window.Export(paths_.gif, paths_.dest);
+
+  ASSERT_EQ(window.failures.size(), 1u);
+  EXPECT_EQ(window.failures[0], InOrderMessage(damaged, kDamaged, paths_.gif));
+  EXPECT_NE(window.failures[0].find("la vue 17 du fichier « " + paths_.gif + " »"), std::string::npos);
+  EXPECT_TRUE(window.shellRequests.empty());
+  // The frames before it are the new ones, whole; from it on, every bitmap is the earlier one; nothing else is there.
+  const std::map<std::string, std::string> after = Snapshot(paths_.output);
+  std::vector<std::string> names, earlierNames;
+  for (const auto& [name, bytes] : after) names.push_back(name);
+  for (const auto& [name, bytes] : earlier) earlierNames.push_back(name);
+  EXPECT_EQ(names, earlierNames);
+  for (const auto& [name, bytes] : after) {
+    const int frame = fixture::FrameOfBitmap("anim", name);
+    const bool renewed = frame >= 0 && frame < kDamaged;
+    EXPECT_EQ(bytes, renewed ? later.at(name) : earlier.at(name)) << name;
+  }
+  ExpectAnotherExportWorks(window);
+}
+
+TEST_F(Scene, FailingSyncIsReportedAfterEveryBitmapIsWrittenAndTheWindowGoesOn) {
+  fixture::WriteFile(paths_.gif, kLater);
+  Window window;
+  window.Export(paths_.gif, paths_.reference);
+  window.ExpectExported(Join(paths_.reference, "anim"));
+
+  window.gif.Image1->ClearPicture();
+  std::vector<std::string> synced;
+  platform::SetFileSystemSyncHook([&synced](const std::string& folder) {
+    synced.push_back(folder);
+    throw platform::PlatformError::File("d'enregistrer sur le disque les images du dossier", folder, EIO);
+  });
+  window.Export(paths_.gif, paths_.dest);
+
+  EXPECT_EQ(window.failures,
+            std::vector<std::string>{"Impossible d'enregistrer sur le disque les images du dossier « " + paths_.output +
+                                     " » : erreur d'entrée-sortie."});
+  EXPECT_FALSE(synced.empty());
+  for (const std::string& folder : synced) EXPECT_EQ(folder, paths_.output);
+  EXPECT_TRUE(window.shellRequests.empty());
+  EXPECT_EQ(platform::ScreenMousePointer(), platform::kPointerDefault);
+  EXPECT_TRUE(window.gif.Image1->GetPicture().IsEmpty()) << "the composite is shown as if all had gone well";
+  // What could not be synced is written all the same, whole.
+  EXPECT_EQ(Snapshot(paths_.output), Snapshot(Join(paths_.reference, "anim")));
+
+  platform::SetFileSystemSyncHook({});
+  ExpectAnotherExportWorks(window);
+}
+
+// ---------------------------------------------------------------------------
 // No place for the scratch file. The scratch folder is made once per run, on
 // first use, so this runs in a process of its own: a tmpfs holds the scene
 // and is then made read-only, and every place the scratch folder may go
@@ -376,5 +479,64 @@ TEST(ScratchPlace, UnwritableGivesAClearMessageAndTheWindowGoesOn) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(ExportWithoutScratchPlace(), testing::ExitedWithCode(0), "");
 }
+
+// ---------------------------------------------------------------------------
+// The program's end amid an export, as when the window is closed: of the
+// bitmaps that other threads were writing ahead, none stays behind, under
+// its temporary name or its own. Runs in a process of its own, which the end
+// ends; with /proc hidden, no nameless file can be given its name, so the
+// bitmaps are written under temporary names.
+constexpr int kFramesAtTheEnd = 60;
+
+[[noreturn]] void EndAmidAnExport(const std::string& gif, const std::string& dest, bool hideProc) {
+  if (hideProc && !MountTmpfs("/proc", "size=1m")) Finish({"cannot hide /proc"});
+  Window window;
+  platform::SetEndHook({});
+  // The measure walk pumps once a frame; the end comes twenty frames into the export walk.
+  platform::SetPumpHook([pumps = 0]() mutable {
+    if (++pumps == kFramesAtTheEnd + 20) platform::End();
+  });
+  window.Export(gif, dest);
+  Finish({"the export ran to its end"});
+}
+
+class EndDuringExport : public testing::TestWithParam<bool> {};
+
+TEST_P(EndDuringExport, LeavesOnlyWholeBitmapsOfTheFramesBeforeIt) {
+  if (!CanMount()) GTEST_SKIP() << "needs mounts of its own, as root";
+  // The process that the end ends runs this test anew: it finds the folder in the environment.
+  constexpr const char* kFolder = "PELLIMO_TEST_END_FOLDER";
+  std::string root;
+  if (const char* given = std::getenv(kFolder)) {
+    root = given;
+  } else {
+    char pattern[] = "/tmp/pellimo-end-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    root = pattern;
+    ::setenv(kFolder, root.c_str(), 1);
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(root + "/source")));
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(root + "/dest")));
+    fixture::WriteFile(root + "/source/anim.gif", ManyFrames(kFramesAtTheEnd, 24, 3));
+  }
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(EndAmidAnExport(root + "/source/anim.gif", root + "/dest", GetParam()), testing::ExitedWithCode(0), "");
+  ::unsetenv(kFolder);
+
+  const std::map<std::string, std::string> left = Snapshot(root + "/dest/anim");
+  int frames = 0;
+  for (const auto& [name, bytes] : left) {
+    EXPECT_EQ(fixture::FrameOfBitmap("anim", name), frames) << name << " stayed behind";
+    EXPECT_TRUE(fixture::IsCompleteBitmap(bytes)) << name;
+    ++frames;
+  }
+  EXPECT_GE(frames, 19);
+  EXPECT_LT(frames, kFramesAtTheEnd);
+  QDir(QString::fromStdString(root)).removeRecursively();
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, EndDuringExport, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& info) {
+                           return std::string(info.param ? "named_while_written" : "nameless_while_written");
+                         });
 
 }  // namespace

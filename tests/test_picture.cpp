@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QDir>
+#include <QImageWriter>
 #include <QTemporaryDir>
+#include <random>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <string>
 #include <vector>
 
+#include "BitmapFile.h"
 #include "Canvas.h"
 #include "Errors.h"
 #include "FileServices.h"
@@ -279,6 +283,84 @@ TEST_F(SaveBitmap, FailureLeavesNoFile) {
   EXPECT_NE(message.find("Impossible d'enregistrer l'image « " + missingFolder + " »"), std::string::npos) << message;
   EXPECT_NE(FailureMessage([&] { platform::SaveBitmap(QImage(), Path("empty.bmp")); }), "(no failure)");
   EXPECT_TRUE(Entries().isEmpty()) << Entries().join(", ").toStdString();
+}
+
+// The bytes that Qt's own BMP writer gives for the same image.
+std::string QtBmpBytes(const QImage& image) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  QImageWriter writer(&buffer, "bmp");
+  EXPECT_TRUE(writer.write(image)) << writer.errorString().toStdString();
+  return bytes.toStdString();
+}
+
+TEST_F(SaveBitmap, WritesTheBytesOfQtsBmpWriter) {
+  std::mt19937 random(3);
+  struct Size {
+    int width, height;
+  };
+  std::vector<Size> sizes;
+  for (int width = 1; width <= 9; ++width) {
+    for (int height : {1, 2, 5}) sizes.push_back({width, height});
+  }
+  sizes.push_back({1000, 700});   // several batches of rows
+  sizes.push_back({1000, 3000});  // enough batches to be encoded on several threads
+  sizes.push_back({400000, 2});   // a row longer than a batch
+  for (const QImage::Format format : {QImage::Format_RGB32, QImage::Format_ARGB32}) {
+    for (const Size size : sizes) {
+      QImage image(size.width, size.height, format);
+      for (int y = 0; y < size.height; ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < size.width; ++x) row[x] = static_cast<QRgb>(random());
+      }
+      if (size.width == 3) {
+        image.setDotsPerMeterX(1234);
+        image.setDotsPerMeterY(4321);
+      }
+      platform::SaveBitmap(image, Path("a.bmp"));
+      ASSERT_EQ(fixture::ReadFile(Path("a.bmp")), QtBmpBytes(image))
+          << "format " << format << ", " << size.width << " x " << size.height;
+    }
+  }
+}
+
+TEST_F(SaveBitmap, APendingBitmapTakesItsNameOnlyWhenCommitted) {
+  fixture::WriteFile(Path("a.bmp"), "the earlier file");
+  ASSERT_EQ(::chmod(Path("a.bmp").c_str(), 0640), 0);
+  {
+    platform::PendingBitmap pending = platform::PendingBitmap::Write(Sample(), Path("a.bmp"));
+    platform::PendingBitmap dropped = platform::PendingBitmap::Write(Sample(), Path("b.bmp"));
+    EXPECT_EQ(fixture::ReadFile(Path("a.bmp")), "the earlier file");
+    EXPECT_EQ(Entries(), QStringList{"a.bmp"});
+    pending.Commit();
+  }
+  EXPECT_EQ(fixture::ReadFile(Path("a.bmp")), QtBmpBytes(Sample()));
+  struct stat info {};
+  ASSERT_EQ(::stat(Path("a.bmp").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0640u) << "the replaced file's permissions";
+  EXPECT_EQ(Entries(), QStringList{"a.bmp"}) << "the uncommitted bitmap was left behind";
+}
+
+TEST_F(SaveBitmap, ALinkUnderTheNameIsFollowedAndADirectoryIsRefused) {
+  ASSERT_EQ(::symlink("target.bmp", Path("link.bmp").c_str()), 0);
+  platform::SaveBitmap(Sample(), Path("link.bmp"));
+  EXPECT_EQ(fixture::ReadFile(Path("target.bmp")), QtBmpBytes(Sample()));
+  struct stat info {};
+  ASSERT_EQ(::lstat(Path("link.bmp").c_str(), &info), 0);
+  EXPECT_TRUE(S_ISLNK(info.st_mode));
+
+  ASSERT_TRUE(QDir(folder_.path()).mkdir("folder.bmp"));
+  EXPECT_EQ(FailureMessage([&] { platform::SaveBitmap(Sample(), Path("folder.bmp")); }),
+            "Impossible d'enregistrer l'image « " + Path("folder.bmp") + " » : c'est un dossier.");
+  EXPECT_EQ(Entries(), (QStringList{"folder.bmp", "link.bmp", "target.bmp"}));
+}
+
+TEST_F(SaveBitmap, SyncOfAMissingFolderNamesIt) {
+  platform::SyncFileSystemOf(folder_.path().toStdString());
+  EXPECT_EQ(FailureMessage([&] { platform::SyncFileSystemOf(Path("missing")); }),
+            "Impossible d'enregistrer sur le disque les images du dossier « " + Path("missing") +
+                " » : le fichier ou le dossier n'existe pas.");
 }
 
 // Canvases.

@@ -14,7 +14,11 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 #include "Application.h"
 #include "DrivenWindow.h"
@@ -405,6 +409,50 @@ TEST_F(preview_loop, FollowsTheLastOfTwentyFilesChosenWhileItRuns) {
   const std::vector<std::string> afterLastChoice = {"f29-0 0 on", "f29-0 1 on", "f29-1 1 on", "f29-1 2 on",
                                                     "f29-2 2 off", "f29-2 1 on", "f29-1 1 on"};
   EXPECT_EQ(Timeline(shots_, kFiles - 1), afterLastChoice);
+}
+
+TEST_F(preview_loop, ShowsAFileRewrittenInPlaceLongAfterItsLastChange) {
+  // The same frames over another palette: a file of the same length.
+  fixture::GifSpec gif;
+  gif.screenWidth = 6;
+  gif.screenHeight = 4;
+  for (int k = 0; k < 4; ++k) gif.frames.push_back(fixture::PatternFrame(0, 0, 6, 4, 40 + k, 8));
+  fixture::GifSpec repainted = gif;
+  gif.globalPalette = fixture::TestPalette(8, 1);
+  repainted.globalPalette = fixture::TestPalette(8, 2);
+  const std::string before = fixture::EncodeGif(gif), after = fixture::EncodeGif(repainted);
+  ASSERT_EQ(before.size(), after.size());
+  for (int k = 0; k < 4; ++k) {
+    Know("a" + std::to_string(k), FrameImage(gif, k));
+    Know("b" + std::to_string(k), FrameImage(repainted, k));
+  }
+  const std::string path = source_ + "/anim.gif";
+  fixture::WriteFile(path, before);
+  // Long unchanged: a step may then take what the file holds from its status.
+  std::this_thread::sleep_for(std::chrono::milliseconds(3200));
+  struct stat written {};
+  ASSERT_EQ(::stat(path.c_str(), &written), 0);
+  OpenSource(source_);
+
+  // Rewritten in place, its length, its number and even its modification time kept.
+  onPump_ = [&, done = false](const Shot& shot) mutable {
+    if (done || shot.picture != "a2") return;
+    done = true;
+    fixture::WriteFile(path, after);
+    const timespec times[2] = {written.st_atim, written.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+  };
+  EXPECT_TRUE(Stopped([&] {
+    stopAfter_ = 24;
+    Choose("anim.gif");
+  }));
+
+  const std::vector<std::string> expected = {"a0 1 on", "a1 1 on", "a1 2 on", "a2 2 on", "a2 3 on", "b3 3 off",
+                                             "b3 1 on", "b1 1 on", "b1 2 on", "b2 2 on", "b2 3 on", "b3 3 off"};
+  std::vector<std::string> timeline = Timeline(shots_);
+  ASSERT_GE(timeline.size(), expected.size());
+  timeline.resize(expected.size());
+  EXPECT_EQ(timeline, expected);
 }
 
 TEST_F(preview_loop, EndsQuietlyWhenTheChosenFileIsDeleted) {

@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
 # Runs Pellimo's benchmarks and prints their tables.
 #
-#   tools/bench.sh [--runs N] [--workdir DIR] [--inputs DIR] [--skip-export]
+#   tools/bench.sh [--runs N] [--workdir DIR] [--diskdir DIR] [--inputs DIR] [--skip-export]
 #
 # Builds in Release (build-release/), draws the input GIFs, then measures:
 # the export against the giflib floor, ImageMagick and ffmpeg, pair by pair;
-# its linearity and peak memory; the micro-benchmarks; the idle preview's
+# the export into a folder on disk against the same export in memory; its
+# linearity and peak memory; the micro-benchmarks; the idle preview's
 # processor share; and the start-up against a bare Qt window under Xvfb.
+# Ends with the targets and whether this run meets each.
 #   --runs N       runs of each contender per input (default 5)
 #   --workdir DIR  where inputs and outputs go (default: a new folder in $TMPDIR or /tmp)
+#   --diskdir DIR  a folder on disk for the disk against memory export (default: $TMPDIR or /tmp)
 #   --inputs DIR   reuse (or fill) this folder of inputs
 #   --skip-export  only the micro-benchmarks, the preview and the start-up
 set -euo pipefail
@@ -17,33 +20,40 @@ repo=$(cd "$(dirname "$0")/.." && pwd)
 build=${PELLIMO_BENCH_BUILD:-$repo/build-release}
 runs=5
 workdir=
+diskdir=
 inputs=
 skip_export=0
 while (($#)); do
   case $1 in
     --runs) runs=$2; shift 2 ;;
     --workdir) workdir=$2; shift 2 ;;
+    --diskdir) diskdir=$2; shift 2 ;;
     --inputs) inputs=$2; shift 2 ;;
     --skip-export) skip_export=1; shift ;;
-    *) sed -n '2,14p' "$0" >&2; exit 2 ;;
+    *) sed -n '2,17p' "$0" >&2; exit 2 ;;
   esac
 done
 
 if [[ $(id -u) == 0 ]]; then bash "$repo/tools/install-deps.sh" --bench; fi
 mkdir -p "$build"
-if ! { cmake -S "$repo" -B "$build" -DCMAKE_BUILD_TYPE=Release && cmake --build "$build" -j "$(nproc)"; } >"$build/bench-build.log" 2>&1; then
+# At most 8 jobs: the machine may be shared.
+jobs=$(($(nproc) < 8 ? $(nproc) : 8))
+if ! { cmake -S "$repo" -B "$build" -DCMAKE_BUILD_TYPE=Release && cmake --build "$build" -j "$jobs"; } >"$build/bench-build.log" 2>&1; then
   tail -40 "$build/bench-build.log" >&2
   exit 1
 fi
 bin=$build/bench
 
 work=$(mktemp -d "${workdir:-${TMPDIR:-/tmp}}/pellimo-bench.XXXXXX")
+diskwork=$(mktemp -d "${diskdir:-${TMPDIR:-/tmp}}/pellimo-bench-disk.XXXXXX")
+memwork=
+[[ -d /dev/shm ]] && memwork=$(mktemp -d /dev/shm/pellimo-bench-memory.XXXXXX)
 xvfb_pid=
 runtime_made=
 cleanup() {
   [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null
   [[ -n $runtime_made ]] && rm -rf "$runtime_made"
-  rm -rf "$work"
+  rm -rf "$work" "$diskwork" ${memwork:+"$memwork"}
 }
 trap cleanup EXIT
 inputs=${inputs:-$work/inputs}
@@ -150,6 +160,16 @@ best_other_ratio() {
 
 mib() { awk -v k="$1" 'BEGIN { printf "%.1f", k / 1024 }'; }
 
+# target WHAT VALUE OP LIMIT: records a target and whether this run meets it.
+targets=()
+target() {
+  local verdict
+  verdict=$(awk -v v="$2" -v op="$3" -v l="$4" 'BEGIN {
+    ok = (v == "nan") ? 0 : (op == "<=") ? v <= l : (op == ">=") ? v >= l : (op == "<") ? v < l : v > l
+    print ok ? "met" : "NOT met" }')
+  targets+=("$(printf '%-64s %8s  (target %s %s)  %s' "$1" "$2" "$3" "$4" "$verdict")")
+}
+
 if ((!skip_export)); then
   names=(a b c d)
   nosync=$bin/libpellimo-bench-nosync.so
@@ -183,9 +203,13 @@ if ((!skip_export)); then
       "$(pair_ratio "pellimo:$name" "floor:$name")" "$(pair_ratio "nosync:$name" "floor:$name")" \
       "$(pair_ratio "magick:$name" "pellimo:$name")" "$(pair_ratio "ffmpeg:$name" "pellimo:$name")" \
       "$(best_other_ratio "$name")"
+    limit=1.3
+    [[ $name == c ]] && limit=2
+    target "export of $name.gif: pellimo / floor" "$(printf '%.2f' "$(pair_ratio "pellimo:$name" "floor:$name")")" "<=" "$limit"
+    target "export of $name.gif: best of ImageMagick, ffmpeg / pellimo" "$(printf '%.2f' "$(best_other_ratio "$name")")" ">=" 2
   done <"$work/shapes"
   echo
-  echo "Processor time (median s, user + system; pellimo-export and the floor use one thread, ImageMagick and ffmpeg several)"
+  echo "Processor time (median s, user + system; the floor uses one thread, pellimo-export, ImageMagick and ffmpeg several)"
   for name in "${names[@]}"; do
     printf '  %s: pellimo %s, no-sync %s, floor %s, magick %s, ffmpeg %s\n' "$name" "$(median "pellimo:$name" 4)" \
       "$(median "nosync:$name" 4)" "$(median "floor:$name" 4)" "$(median "magick:$name" 4)" "$(median "ffmpeg:$name" 4)"
@@ -201,6 +225,7 @@ if ((!skip_export)); then
       "$(awk -v b="$bound" 'BEGIN { print b / 1048576 }')" "$(mib "$rss")" "$(mib "$(median "floor:$name" 3)")" \
       "$(mib "$(median "magick:$name" 3)")" "$(mib "$(median "ffmpeg:$name" 3)")" \
       "$(awk -v r="$rss" -v b="$bound" 'BEGIN { print (r * 1024 <= b) ? "yes" : "no" }')"
+    target "export of $name.gif: peak memory, MiB" "$(mib "$rss")" "<=" "$(awk -v b="$bound" 'BEGIN { printf "%.1f", b / 1048576 }')"
   done <"$work/shapes"
 
   echo
@@ -211,6 +236,33 @@ if ((!skip_export)); then
   echo "  $(magick_command GIF OUT W H)"
   echo "  ffmpeg -nostdin -v error -i GIF -filter_complex '$(ffmpeg_filter N)' -map '[f]' -fps_mode passthrough -start_number 0 OUT/frame%03d.bmp -map '[t]' -frames:v 1 OUT/strip.bmp"
   echo "  (ffmpeg writes every frame at the full screen size, drawn over the frames before it.)"
+
+  echo
+  disktype=$(stat -f -c %T "$diskwork")
+  echo "== Disk against memory: $runs rounds of pellimo-export into $diskwork ($disktype)"
+  echo "   and into ${memwork:-(no /dev/shm)}, in turn, on each input"
+  if [[ $disktype == tmpfs || $disktype == ramfs || -z $memwork ]]; then
+    echo "no folder on disk to compare with (give one with --diskdir)"
+  else
+    for name in "${names[@]}"; do
+      for ((round = 1; round <= runs; ++round)); do
+        for place in disk memory; do
+          folder=$diskwork/out
+          [[ $place == memory ]] && folder=$memwork/out
+          rm -rf "$folder" && mkdir "$folder"
+          measure "$place:$name" "$bin/pellimo-export" "$inputs/$name.gif" "$folder" --background "$background"
+        done
+      done
+      rm -rf "$diskwork/out" "$memwork/out"
+    done
+    printf '%-5s | %9s %9s | %9s\n' input disk memory disk/mem
+    printf '%-5s | %9s %9s | %9s\n' "" "" "" "<=1.3"
+    for name in "${names[@]}"; do
+      ratio=$(pair_ratio "disk:$name" "memory:$name")
+      printf '%-5s | %9.1f %9.1f | %9.2f\n' "$name" "$(median "disk:$name")" "$(median "memory:$name")" "$ratio"
+      target "export of $name.gif: on disk / in memory" "$(printf '%.2f' "$ratio")" "<=" 1.3
+    done
+  fi
 
   echo
   echo "== Linearity: per-frame export time of b.gif (1000 frames) and b100.gif (its first 100)"
@@ -264,13 +316,17 @@ preview_share() {
   awk -v n="$1" -v f="$frames" -v c="$cpu" -v w="$wall" -v s="$share" -v how="$2" 'BEGIN {
     printf "preview of %s.gif (%d frames), %s: %.1f s, %.3f s of processor, %.1f %% of one core\n",
       n, f, how == "cycle" ? "one whole cycle" : "first " how " s", w, c, 100 * s }'
+  if [[ $1 == a || $1 == b ]]; then
+    target "idle preview of $1.gif ($frames frames), $([[ $2 == cycle ]] && echo "a whole cycle" || echo "first $2 s"), % of a core" \
+      "$(awk -v s="$share" 'BEGIN { printf "%.1f", 100 * s }')" "<" 5
+  fi
 }
 preview_share small 3
 preview_share small cycle
 preview_share a 3
 preview_share a cycle
 preview_share b 3
-echo "(target for the idle preview, that of small.gif: < 5 %)"
+echo "(target for the idle preview of the 200- and 1000-frame inputs: < 5 %)"
 
 for ((round = 1; round <= 2 * runs; ++round)); do
   for program in pellimo-first-paint minimal-window; do
@@ -280,3 +336,7 @@ done
 p=$(median start:pellimo-first-paint) m=$(median start:minimal-window)
 awk -v p="$p" -v m="$m" -v n=$((2 * runs)) 'BEGIN {
   printf "start-up to first paint (median of %d): Pellimo %.1f ms, bare Qt window %.1f ms, ratio %.2f (<= 1.5)\n", n, p, m, p / m }'
+
+echo
+echo "== Targets (this run, its exports into $(stat -f -c %T "$work"); load average at its end: $(cut -d' ' -f1-3 /proc/loadavg))"
+for line in "${targets[@]}"; do echo "$line"; done

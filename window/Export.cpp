@@ -3,6 +3,7 @@
 #include <QImage>
 
 #include "Application.h"
+#include "BitmapFile.h"
 #include "ByteRules.h"
 #include "Errors.h"
 #include "Geometry.h"
@@ -42,7 +43,14 @@ void Gif::ExportChosenFile() {
 
   pathCopy = path;
   nameCopy = fileName;
+  // Bitmaps go to the disk with one sync at the end (the export finish's);
+  // those written before a failure are synced before it is reported.
+  bitmapsWritten_ = 0;
+  auto syncedOnFailure = platform::OnScopeExit([this] {
+    if (bitmapsWritten_ > 0) platform::ResumeNext([this] { platform::SyncFileSystemOf(Fi4); });
+  });
   WalkGifFrames(pathCopy, false, frames::FolderWithSeparator(dirDest->Path()), false, noPreview, nameCopy);
+  syncedOnFailure.Dismiss();
 
   platform::ShellExecuteA(this, "open", Fi4, "", platform::ProgramFolder(), platform::kShowNormal);
   platform::SetScreenMousePointer(platform::kPointerDefault);
@@ -55,9 +63,16 @@ void Gif::MeasureStep() {
   if (height > static_cast<float>(MaxFrameHeight)) MaxFrameHeight = static_cast<std::int32_t>(std::lround(height));
 }
 
-void Gif::ExportStep(std::int32_t FrameIndex, std::int32_t FrameLeft, std::int32_t FrameTop, const std::string& baseName) {
-  const QImage frame = picTmp[0]->Image();
-  platform::SaveBitmap(frame, frames::FrameBitmapPath(Fi4, baseName, FrameIndex));
+void Gif::ExportStep(std::int32_t FrameIndex, std::int32_t FrameLeft, std::int32_t FrameTop,
+                     const std::string& baseName, FramesAhead::Frame* ready) {
+  // A frame prepared ahead holds the canvas's drawn image and its bitmap, written but not yet under its name.
+  const QImage frame = ready ? ready->drawn : picTmp[0]->Image();
+  if (ready) {
+    framesAhead_->Commit(FrameIndex, *ready);
+  } else {
+    platform::SaveBitmap(frame, frames::FrameBitmapPath(Fi4, baseName, FrameIndex));
+  }
+  ++bitmapsWritten_;
   if (refusedComposite_) return;
 
   platform::PictureBox& strip = *picGif[0];
@@ -91,6 +106,7 @@ void Gif::ExportFinish(std::int32_t FrameIndex, const std::string& baseName) {
   }
   const QImage composite = picGif[0]->Image();
   platform::SaveBitmap(composite, compositePath);
+  platform::SyncFileSystemOf(Fi4);
   platform::SetScreenMousePointer(platform::kPointerDefault);
   Image1->SetPicture(platform::Picture(composite));
   FitCompositeView();

@@ -1,24 +1,19 @@
 // The frame walk: cuts the chosen GIF at every frame start into one-frame
 // scratch files and hands each to the measure, export or preview step.
+//
+// The scratch file's bytes go to the picture loader from memory: the file
+// would lie in the program's private folder, where nothing else sees it, so
+// writing it, reading it back and deleting it again changes nothing that
+// anyone can observe. Its name still names the picture in messages.
 #include <optional>
 
 #include "Application.h"
 #include "ByteRules.h"
 #include "Errors.h"
 #include "FileServices.h"
+#include "FramesAhead.h"
 #include "Gif.h"
-#include "ResumeNext.h"
 #include "ScopeGuard.h"
-
-namespace {
-
-// Deletes the scratch file when the step that wrote it fails before deleting
-// it: the step's own failure is the one reported, a failed delete is skipped.
-auto DeletedOnFailure(const std::string& path) {
-  return platform::OnScopeExit([path] { platform::ResumeNext([&path] { platform::DeleteFile(path); }); });
-}
-
-}  // namespace
 
 std::string Gif::FrameDescription(const std::string& gifPath, std::int32_t frameIndex) {
   return "la vue " + std::to_string(frameIndex) + " du fichier " + platform::Quoted(gifPath);
@@ -28,9 +23,18 @@ std::string Gif::ScratchPath() const { return frames::JoinPath(platform::Scratch
 
 void Gif::WalkGifFrames(const std::string& GifPath, bool IsMeasurePass, const std::string& DestFolder, bool IsPreview,
                         const std::int32_t& PreviewIndex, std::string& GifFileName) {
-  FileBuffer.Contents = std::make_shared<const std::string>(platform::ReadWholeFile(GifPath));
   // The walk keeps its own hold on the bytes: an export run inside one of its
-  // event pumps reads the file into FileBuffer again.
+  // event pumps reads the file into FileBuffer again, into storage of its
+  // own. Once no walk holds them, the next walk reads into the same storage.
+  // A file whose status shows that it has not changed since the last walk
+  // read it into that storage is opened and checked, not read and cut again.
+  if (!FileBuffer.Contents || FileBuffer.Contents.use_count() > 1) {
+    FileBuffer.Contents = std::make_shared<std::string>();
+    contentsStamp_.reset();
+  }
+  const std::optional<platform::FileStamp> known = std::exchange(contentsStamp_, std::nullopt);
+  contentsStamp_ = platform::ReadWholeFileUnlessKnown(GifPath, *FileBuffer.Contents, known);
+  if (!known || contentsStamp_ != known) contentsPlan_.reset();
   const std::shared_ptr<const std::string> contents = FileBuffer.Contents;
 
   if (!GifFileName.empty()) {
@@ -48,37 +52,44 @@ void Gif::WalkGifFrames(const std::string& GifPath, bool IsMeasurePass, const st
   picGif[0]->ClearPicture();
   picGif[0]->SetWidth(0);
 
-  const frames::CutPlan plan = frames::PlanCuts(*contents);
+  if (!contentsPlan_) contentsPlan_ = frames::PlanCuts(*contents);
+  const frames::CutPlan plan = *contentsPlan_;
   framesInWalk_ = static_cast<int>(plan.loopChunks.size()) + (plan.lastChunk ? 1 : 0);
   const std::uint64_t choiceAtStart = fileChoices_;
+  // Made on first use: a walk fails here, as it would on writing the file, when there is no place for it.
   const std::string scratchPath = ScratchPath();
   std::int32_t FrameIndex = 0;
 
-  auto writeScratch = [&](frames::ByteRange chunk) {
+  // The export walk's frames are prepared ahead on other threads.
+  std::optional<FramesAhead> ahead;
+  if (!IsPreview && !IsMeasurePass && framesInWalk_ > 0) {
+    ahead.emplace(FramesAhead::Work{
+        contents, plan, picTmp[0]->GetCanvas().BackColor(), std::int64_t{MaxFrameWidth} * MaxFrameHeight,
+        [GifPath](int k) { return FrameDescription(GifPath, k); },
+        [folder = Fi4, GifFileName](int k) { return frames::FrameBitmapPath(folder, GifFileName, k); }});
+  }
+  framesAhead_ = ahead ? &*ahead : nullptr;
+  const auto noMoreAhead = platform::OnScopeExit([this] { framesAhead_ = nullptr; });
+
+  auto cutScratch = [&](frames::ByteRange chunk) {
     FileBuffer.Chunk = frames::ScratchBytes(*contents, plan.header, chunk);
-    platform::WriteWholeFile(scratchPath, FileBuffer.Chunk);
     return std::string_view(*contents).substr(chunk.begin, chunk.size());
-  };
-  auto deleteScratch = [&](auto& onFailure) {
-    onFailure.Dismiss();
-    platform::DeleteFile(scratchPath);
   };
 
   for (std::size_t pass = 0;; ++pass) {
     const bool found = pass < plan.loopChunks.size();
     if (found) {
-      const std::string_view chunk = writeScratch(plan.loopChunks[pass]);
-      auto scratch = DeletedOnFailure(scratchPath);
       if (IsPreview) {
+        // A frame that the preview passes over is neither loaded nor looked at.
         if (FrameIndex == PreviewIndex) {
+          cutScratch(plan.loopChunks[pass]);
           PreviewShow(scratchPath);
-          deleteScratch(scratch);
           return;
         }
       } else {
-        HandleFrame(GifPath, scratchPath, chunk, IsMeasurePass, FrameIndex, GifFileName);
+        const std::string_view chunk = cutScratch(plan.loopChunks[pass]);
+        HandleFrame(GifPath, chunk, IsMeasurePass, FrameIndex, GifFileName);
       }
-      deleteScratch(scratch);
     }
     ++FrameIndex;
     platform::DoEvents();
@@ -87,15 +98,12 @@ void Gif::WalkGifFrames(const std::string& GifPath, bool IsMeasurePass, const st
   }
 
   if (plan.lastChunk) {
-    const std::string_view chunk = writeScratch(*plan.lastChunk);
-    auto scratch = DeletedOnFailure(scratchPath);
+    const std::string_view chunk = cutScratch(*plan.lastChunk);
     if (IsPreview) {
       FinalPreviewShow(scratchPath);
-      deleteScratch(scratch);
       return;
     }
-    HandleFrame(GifPath, scratchPath, chunk, IsMeasurePass, FrameIndex - 1, GifFileName);
-    deleteScratch(scratch);
+    HandleFrame(GifPath, chunk, IsMeasurePass, FrameIndex - 1, GifFileName);
   }
 
   if (IsMeasurePass) {
@@ -105,8 +113,8 @@ void Gif::WalkGifFrames(const std::string& GifPath, bool IsMeasurePass, const st
   }
 }
 
-void Gif::HandleFrame(const std::string& gifPath, const std::string& scratchPath, std::string_view chunk, bool IsMeasurePass,
-                      std::int32_t FrameIndex, const std::string& baseName) {
+void Gif::HandleFrame(const std::string& gifPath, std::string_view chunk, bool IsMeasurePass, std::int32_t FrameIndex,
+                      const std::string& baseName) {
   frames::FrameOffset offset;
   if (FrameIndex > 0) {
     const std::optional<frames::FrameOffset> read = frames::ReadFrameOffset(chunk);
@@ -118,11 +126,17 @@ void Gif::HandleFrame(const std::string& gifPath, const std::string& scratchPath
     offset = *read;
   }
   picTmp[0]->ClearPicture();
-  // Sizes are all the measure step needs: pixels are decoded when first drawn.
-  picTmp[0]->SetPicture(platform::LoadPicture(scratchPath, /*decodeNow=*/false, FrameDescription(gifPath, FrameIndex)));
   if (IsMeasurePass) {
+    // Sizes are all the measure step needs: pixels are decoded when first drawn.
+    picTmp[0]->SetPicture(
+        platform::DecodeGifPicture(FileBuffer.Chunk, FrameDescription(gifPath, FrameIndex), /*decodeNow=*/false));
     MeasureStep();
-  } else {
-    ExportStep(FrameIndex, offset.left, offset.top, baseName);
+    return;
   }
+  std::optional<FramesAhead::Frame> ready = framesAhead_->Take(FrameIndex);
+  // A frame whose work failed ahead is loaded here, in order, and fails as it would.
+  picTmp[0]->SetPicture(
+      ready ? ready->picture
+            : platform::DecodeGifPicture(FileBuffer.Chunk, FrameDescription(gifPath, FrameIndex), false));
+  ExportStep(FrameIndex, offset.left, offset.top, baseName, ready ? &*ready : nullptr);
 }

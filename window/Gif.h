@@ -12,6 +12,8 @@
 #include <string>
 
 #include "Controls.h"
+#include "FileServices.h"
+#include "FramesAhead.h"
 #include "Picture.h"
 
 class Gif : public QWidget {
@@ -27,8 +29,8 @@ class Gif : public QWidget {
   std::int32_t MaxFrameHeight = 0;
   std::int32_t PreviewFrame = 0;
   struct {
-    std::shared_ptr<const std::string> Contents;  // the whole GIF file
-    std::string Chunk;                            // the current scratch file's bytes
+    std::shared_ptr<std::string> Contents;  // the whole GIF file
+    std::string Chunk;                      // the current scratch file's bytes
   } FileBuffer;
 
   // Controls, named as the design names them.
@@ -161,7 +163,7 @@ class Gif : public QWidget {
   // The frame walk (FrameWalk.cpp).
   void WalkGifFrames(const std::string& GifPath, bool IsMeasurePass, const std::string& DestFolder, bool IsPreview,
                      const std::int32_t& PreviewIndex, std::string& GifFileName);
-  void HandleFrame(const std::string& gifPath, const std::string& scratchPath, std::string_view chunk, bool IsMeasurePass, std::int32_t FrameIndex,
+  void HandleFrame(const std::string& gifPath, std::string_view chunk, bool IsMeasurePass, std::int32_t FrameIndex,
                    const std::string& baseName);
   std::string ScratchPath() const;
   static std::string FrameDescription(const std::string& gifPath, std::int32_t frameIndex);
@@ -169,7 +171,8 @@ class Gif : public QWidget {
   // The export (Export.cpp).
   void ExportChosenFile();
   void MeasureStep();
-  void ExportStep(std::int32_t FrameIndex, std::int32_t FrameLeft, std::int32_t FrameTop, const std::string& baseName);
+  void ExportStep(std::int32_t FrameIndex, std::int32_t FrameLeft, std::int32_t FrameTop, const std::string& baseName,
+                  FramesAhead::Frame* ready);
   void ExportFinish(std::int32_t FrameIndex, const std::string& baseName);
   void FitCompositeView();
 
@@ -199,4 +202,10 @@ class Gif : public QWidget {
     std::int64_t width = 0, height = 0;
   };
   std::optional<PixelSize> refusedComposite_;  // the composite's size that the running export refused
+
+  // The walks' speed (FrameWalk.cpp, FramesAhead.cpp, Export.cpp).
+  FramesAhead* framesAhead_ = nullptr;                // the running export walk's frames prepared ahead
+  int bitmapsWritten_ = 0;                            // by the running export walk, not yet synced to the disk
+  std::optional<platform::FileStamp> contentsStamp_;  // what FileBuffer.Contents holds, when its file's status tells
+  std::optional<frames::CutPlan> contentsPlan_;       // how those bytes are cut
 };

@@ -76,13 +76,13 @@ void Gif::btnSuiv_Click() {
 void Gif::PreviewShow(const std::string& scratchPath) {
   imgTmp->ClearPicture();
   imgTmp->SetStretch(false);
-  imgTmp->SetPicture(platform::LoadPicture(scratchPath));
+  imgTmp->SetPicture(platform::DecodeGifPicture(FileBuffer.Chunk, platform::PictureName(scratchPath)));
   FitPreviewImage();
   btnSuiv->SetEnabled(true);
 }
 
 void Gif::FinalPreviewShow(const std::string& scratchPath) {
-  imgTmp->SetPicture(platform::LoadPicture(scratchPath));
+  imgTmp->SetPicture(platform::DecodeGifPicture(FileBuffer.Chunk, platform::PictureName(scratchPath)));
   FitPreviewImage();
   btnSuiv->SetEnabled(false);
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Application.h"
+#include "BitmapFile.h"
 #include "ResumeNext.h"
 #include "Shell.h"
 
@@ -71,6 +72,7 @@ class ProgramHooksReset : public testing::EmptyTestEventListener {
     platform::SetShellRequestHook({});
     platform::SetFailureReportHook({});
     platform::SetSkippedStepHook({});
+    platform::SetFileSystemSyncHook({});
     UseTheRunsConfigurationFolder();
   }
 };
