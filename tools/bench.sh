@@ -65,6 +65,10 @@ if [[ -z ${XDG_RUNTIME_DIR:-} && -d /dev/shm ]]; then
   export XDG_RUNTIME_DIR=$runtime_made
 fi
 
+# The program remembers its source folder in the user's settings: the
+# benchmarks keep theirs in the work folder.
+export XDG_CONFIG_HOME=$work/config
+
 # ImageMagick's packaged policy caps pictures at 16K pixels wide: the strips are wider.
 mkdir -p "$work/magick"
 cat >"$work/magick/policy.xml" <<'EOF'
