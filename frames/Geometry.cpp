@@ -26,10 +26,8 @@ CompositeView FitCompositeViewBox(float width, float height) {
   return view;
 }
 
-std::int64_t BmpFileBytes(std::int64_t width, std::int64_t height) {
-  constexpr std::int64_t kHeaderBytes = 54;
-  const std::int64_t rowBytes = (width * 3 + 3) / 4 * 4;
-  return kHeaderBytes + rowBytes * height;
-}
+std::int64_t BmpRowBytes(std::int64_t width) { return (width * 3 + 3) / 4 * 4; }
+
+std::int64_t BmpFileBytes(std::int64_t width, std::int64_t height) { return kBmpHeaderBytes + BmpRowBytes(width) * height; }
 
 }  // namespace frames

@@ -31,6 +31,9 @@ CompositeView FitCompositeViewBox(float width, float height);
 // The composite strip is saved as one 24-bit bitmap, whose file must stay
 // within 2^31 - 1 bytes.
 inline constexpr std::int64_t kMaxBitmapFileBytes = 2147483647;  // 2^31 - 1
-std::int64_t BmpFileBytes(std::int64_t width, std::int64_t height);  // 24 bits per pixel
+inline constexpr std::int64_t kBmpHeaderBytes = 54;                // file and info headers, no colour table
+// A 24-bit bitmap's row in the file: 3 bytes a pixel, padded to 4 bytes.
+std::int64_t BmpRowBytes(std::int64_t width);
+std::int64_t BmpFileBytes(std::int64_t width, std::int64_t height);
 
 }  // namespace frames

@@ -89,7 +89,7 @@ std::string TemporaryNameFor(const std::string& target) {
 // image's batches are encoded on a few threads ahead of the writes. False,
 // with errno set, when a write fails.
 bool WriteRows(int fd, const QImage& image) {
-  const std::int64_t rowBytes = BmpRowBytes(image.width());
+  const std::int64_t rowBytes = frames::BmpRowBytes(image.width());
   const int batchRows = static_cast<int>(std::max<std::int64_t>(1, kWriteBatchBytes / rowBytes));
   const int batches = (image.height() + batchRows - 1) / batchRows;
   auto rowsOf = [&](int batch) { return std::min(batchRows, image.height() - batch * batchRows); };
@@ -147,12 +147,8 @@ bool WriteRows(int fd, const QImage& image) {
 
 }  // namespace
 
-std::int64_t BmpRowBytes(int width) { return (std::int64_t{width} * 24 + 31) / 32 * 4; }
-
-std::int64_t BmpFileSize(int width, int height) { return kBmpHeaderBytes + BmpRowBytes(width) * height; }
-
 std::array<char, kBmpHeaderBytes> BmpHeader(const QImage& image) {
-  const std::int64_t imageBytes = BmpRowBytes(image.width()) * image.height();
+  const std::int64_t imageBytes = frames::BmpRowBytes(image.width()) * image.height();
   std::array<char, kBmpHeaderBytes> header{};
   header[0] = 'B';
   header[1] = 'M';
@@ -172,7 +168,7 @@ std::array<char, kBmpHeaderBytes> BmpHeader(const QImage& image) {
 
 void EncodeBmpRows(const QImage& image, int firstRow, int rowCount, char* out) {
   const int width = image.width();
-  const std::int64_t rowBytes = BmpRowBytes(width);
+  const std::int64_t rowBytes = frames::BmpRowBytes(width);
   for (int row = firstRow; row < firstRow + rowCount; ++row) {
     const auto* from = reinterpret_cast<const std::uint32_t*>(image.constScanLine(image.height() - 1 - row));
     auto* to = reinterpret_cast<unsigned char*>(out);
@@ -237,7 +233,7 @@ PendingBitmap PendingBitmap::Write(const QImage& given, const std::string& path)
   file.path_ = path;
   const std::string what = "l'image " + Quoted(path);
   if (given.isNull()) throw PlatformError::Cannot("d'enregistrer", what, "l'image est vide");
-  if (BmpFileSize(given.width(), given.height()) > std::int64_t{0x7FFFFFFF}) {
+  if (frames::BmpFileBytes(given.width(), given.height()) > frames::kMaxBitmapFileBytes) {
     throw PlatformError::Cannot("d'enregistrer", what, "elle est trop grande pour un fichier BMP");
   }
   const bool direct = given.format() == QImage::Format_RGB32 || given.format() == QImage::Format_ARGB32;

@@ -12,18 +12,16 @@
 #include <string>
 #include <sys/types.h>
 
+#include "Geometry.h"
+
 namespace platform {
 
-inline constexpr int kBmpHeaderBytes = 54;
+using frames::kBmpHeaderBytes;
 
-// The bytes of one row in the file, padding included.
-std::int64_t BmpRowBytes(int width);
-// The whole file's size for an image of that size.
-std::int64_t BmpFileSize(int width, int height);
 // The file and info headers of a 24-bit image at the image's resolution.
 std::array<char, kBmpHeaderBytes> BmpHeader(const QImage& image);
 // Rows [firstRow, firstRow + rowCount) of the file (counted from the file's
-// first row, the image's bottom one), each BmpRowBytes long, into `out`.
+// first row, the image's bottom one), each frames::BmpRowBytes long, into `out`.
 // `image` is RGB32 or ARGB32: its alpha is dropped.
 void EncodeBmpRows(const QImage& image, int firstRow, int rowCount, char* out);
 

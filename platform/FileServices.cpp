@@ -97,16 +97,6 @@ std::string MakeScratchFolder() {
   throw PlatformError::File("de créer le dossier de travail dans", bases.front(), lastError);
 }
 
-}  // namespace
-
-std::string ReadWholeFile(const std::string& path) {
-  std::string bytes;
-  ReadWholeFile(path, bytes);
-  return bytes;
-}
-
-namespace {
-
 // Opens a file to be read whole, refusing what cannot be: folders, pipes,
 // devices, files beyond the limit.
 void OpenToReadWhole(const std::string& path, Descriptor& file, struct stat& info) {
@@ -158,11 +148,13 @@ std::int64_t Nanoseconds(const timespec& time) { return std::int64_t{time.tv_sec
 
 }  // namespace
 
-void ReadWholeFile(const std::string& path, std::string& bytes) {
+std::string ReadWholeFile(const std::string& path) {
   Descriptor file;
   struct stat info {};
   OpenToReadWhole(path, file, info);
+  std::string bytes;
   ReadOpenFile(path, file, info, bytes);
+  return bytes;
 }
 
 std::optional<FileStamp> ReadWholeFileUnlessKnown(const std::string& path, std::string& bytes,

@@ -17,9 +17,6 @@ namespace platform {
 // Files are read whole into memory, so a file larger than this is refused.
 inline constexpr std::int64_t kMaxReadBytes = std::int64_t{1} << 30;  // 1 Gio
 std::string ReadWholeFile(const std::string& path);
-// The same into `bytes`, reusing its storage: reading a file of the size
-// read last time into it takes no new memory.
-void ReadWholeFile(const std::string& path, std::string& bytes);
 
 // What a file's status tells of its bytes. The same status, seen again,
 // means the same bytes, provided that the read that took them began well
@@ -30,9 +27,9 @@ struct FileStamp {
   std::int64_t modified = 0, changed = 0;  // nanoseconds
   bool operator==(const FileStamp&) const = default;
 };
-// As ReadWholeFile into `bytes`, save that when `known` is the stamp of the
-// read that filled `bytes` and the file's status still matches it, the file
-// is opened and checked but not read again. Returns the stamp to keep with
+// As ReadWholeFile, but into `bytes`, reusing its storage; and when `known`
+// is the stamp of the read that filled `bytes` and the file's status still
+// matches it, the file is opened and checked but not read again. Returns the stamp to keep with
 // `bytes`: empty when the file changed too recently for its status to tell.
 std::optional<FileStamp> ReadWholeFileUnlessKnown(const std::string& path, std::string& bytes,
                                                   const std::optional<FileStamp>& known);
