@@ -96,18 +96,8 @@ std::size_t Occurrences(const std::string& bytes, std::string_view what) {
   return count;
 }
 
-class Export : public fixture::ExportFolders {
+class Export : public fixture::ExportWindow {
  protected:
-  void SetUp() override {
-    ExportFolders::SetUp();
-    window_ = std::make_unique<fixture::DrivenWindow>();
-  }
-
-  void TearDown() override {
-    window_.reset();
-    ExportFolders::TearDown();
-  }
-
   // Chooses the file in the GIF's folder, with the destination, as a click in
   // the file list records it, without the preview.
   void Choose(const std::string& fileName, QRgb background = kRed) {
@@ -135,7 +125,6 @@ class Export : public fixture::ExportFolders {
     EXPECT_TRUE(SamePixels(Bitmap(strip), ExpectedStrip(spec, layout, background))) << strip;
   }
 
-  std::unique_ptr<fixture::DrivenWindow> window_;
 };
 
 TEST_F(Export, WritesEveryFrameAndTheStripAndOpensTheFolder) {

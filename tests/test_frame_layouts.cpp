@@ -95,18 +95,8 @@ GifSpec TwelveFrames() {
   return spec;
 }
 
-class FrameLayouts : public fixture::ExportFolders {
+class FrameLayouts : public fixture::ExportWindow {
  protected:
-  void SetUp() override {
-    ExportFolders::SetUp();
-    window_ = std::make_unique<fixture::DrivenWindow>();
-  }
-
-  void TearDown() override {
-    window_.reset();
-    ExportFolders::TearDown();
-  }
-
   void ExportFile(const std::string& bytes) {
     fixture::WriteFile(source_ + "/anim.gif", bytes);
     window_->Choose(source_ + "/anim.gif", dest_);
@@ -143,7 +133,6 @@ class FrameLayouts : public fixture::ExportFolders {
     ExpectBitmaps(offsets, frames);
   }
 
-  std::unique_ptr<fixture::DrivenWindow> window_;
 };
 
 TEST_F(FrameLayouts, ApplicationExtensionBetweenEachGraphicControlAndItsImage) {

@@ -39,17 +39,11 @@ QImage Frame(const GifSpec& spec, std::size_t k) {
   return fixture::ExpectedFrame(spec.frames[k], spec.globalPalette, kBackground);
 }
 
-class LongestSides : public fixture::ExportFolders {
+class LongestSides : public fixture::ExportWindow {
  protected:
   void SetUp() override {
-    ExportFolders::SetUp();
-    window_ = std::make_unique<fixture::DrivenWindow>();
+    ExportWindow::SetUp();
     window_->gif.picCouleur->SetBackColor(platform::FromQRgb(0xFF000000u | kBackground));
-  }
-
-  void TearDown() override {
-    window_.reset();
-    ExportFolders::TearDown();
   }
 
   std::string Write(const GifSpec& spec) {
@@ -60,7 +54,6 @@ class LongestSides : public fixture::ExportFolders {
 
   QImage Output(const std::string& name) const { return QImage(QString::fromStdString(dest_ + "/anim/" + name)); }
 
-  std::unique_ptr<fixture::DrivenWindow> window_;
 };
 
 // Cells side by side: the strip of three 65,535-pixel-wide frames is 196,605

@@ -9,7 +9,10 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <filesystem>
+#include <memory>
 #include <string>
+
+#include "DrivenWindow.h"
 
 namespace fixture {
 
@@ -36,6 +39,23 @@ class ExportFolders : public testing::Test {
   std::string source_;
   std::string dest_;
   std::filesystem::path startFolder_;
+};
+
+// The same folders with a window driven as the exporter drives it, made
+// after them and gone before the start folder is made current again.
+class ExportWindow : public ExportFolders {
+ protected:
+  void SetUp() override {
+    ExportFolders::SetUp();
+    window_ = std::make_unique<DrivenWindow>();
+  }
+
+  void TearDown() override {
+    window_.reset();
+    ExportFolders::TearDown();
+  }
+
+  std::unique_ptr<DrivenWindow> window_;
 };
 
 }  // namespace fixture
