@@ -24,19 +24,14 @@
 #include "HelpViewer.h"
 #include "Links.h"
 #include "Pointer.h"
+#include "QtTestMain.h"
 #include "Shell.h"
 
 namespace {
 
 const std::string kHelpFile = PELLIMO_HELP_FILE;
 
-// Lets the event queue deliver what was posted (and delete what was closed).
-void HandlePendingEvents() {
-  for (int turn = 0; turn < 3; ++turn) {
-    QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  }
-}
+using fixture::HandlePendingEvents;
 
 TEST(MailTarget, JoinsTheAddressAndTheSubjectWithTheVersionUnpaddedAndUnescaped) {
   struct Case {

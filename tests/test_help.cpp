@@ -30,32 +30,14 @@
 #include "HelpViewer.h"
 #include "Keys.h"
 #include "PixelAssertions.h"
+#include "QtTestMain.h"
 
 namespace {
 
 const std::string kHelpFile = PELLIMO_HELP_FILE;
 const QString kResources = QStringLiteral(PELLIMO_RESOURCES_DIR);
 
-class QtApplication : public testing::Environment {
- public:
-  void SetUp() override { application_ = std::make_unique<QApplication>(argc_, argv_); }
-  void TearDown() override { application_.reset(); }
-
- private:
-  int argc_ = 1;
-  char name_[10] = "test_help";
-  char* argv_[2] = {name_, nullptr};
-  std::unique_ptr<QApplication> application_;
-};
-testing::Environment* const kQtApplication = testing::AddGlobalTestEnvironment(new QtApplication);
-
-// Lets the event queue deliver what was posted (and delete what was closed).
-void HandlePendingEvents() {
-  for (int turn = 0; turn < 3; ++turn) {
-    QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  }
-}
+using fixture::HandlePendingEvents;
 
 std::vector<platform::HelpViewer*> HelpViewers() {
   std::vector<platform::HelpViewer*> viewers;

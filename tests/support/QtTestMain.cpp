@@ -79,6 +79,13 @@ class ProgramHooksReset : public testing::EmptyTestEventListener {
 
 }  // namespace
 
+void HandlePendingEvents() {
+  for (int turn = 0; turn < 3; ++turn) {
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+}
+
 bool BeforeQApplication(std::function<void()> step) {
   StepsBeforeQApplication().push_back(std::move(step));
   return true;

@@ -16,4 +16,7 @@ namespace fixture {
 // process's own, is entered there. For a namespace-scope initializer; returns true.
 bool BeforeQApplication(std::function<void()> step);
 
+// Lets the event queue deliver what was posted, and delete what was closed.
+void HandlePendingEvents();
+
 }  // namespace fixture
