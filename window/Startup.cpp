@@ -25,19 +25,20 @@ std::string StoredSetting(const std::string& key) {
 }  // namespace
 
 void Gif::Form_Load() {
+  const QImage icon = IconPicture(*this);  // the cursor of the eight about-panel controls
   ResumeNext([&] { SetBackgroundPicture(Picture1->GetPicture()); });
   ResumeNext([&] { Image5->SetPicture(Image2->GetPicture()); });
   ResumeNext([&] { Image7->SetPicture(Image3->GetPicture()); });
   ResumeNext([&] { Image8->SetPicture(Ferme->GetPicture()); });
   ResumeNext([&] { platform::SetHelpFile(platform::HelpFileName(platform::ProgramFolder())); });
-  ResumeNext([&] { Label7->SetMouseIcon(IconPicture(*this)); });
-  ResumeNext([&] { Label8->SetMouseIcon(IconPicture(*this)); });
-  ResumeNext([&] { Label9->SetMouseIcon(IconPicture(*this)); });
-  ResumeNext([&] { Label10->SetMouseIcon(IconPicture(*this)); });
-  ResumeNext([&] { Label11->SetMouseIcon(IconPicture(*this)); });
-  ResumeNext([&] { Image6->SetMouseIcon(IconPicture(*this)); });
-  ResumeNext([&] { Image7->SetMouseIcon(IconPicture(*this)); });
-  ResumeNext([&] { Image8->SetMouseIcon(IconPicture(*this)); });
+  ResumeNext([&] { Label7->SetMouseIcon(icon); });
+  ResumeNext([&] { Label8->SetMouseIcon(icon); });
+  ResumeNext([&] { Label9->SetMouseIcon(icon); });
+  ResumeNext([&] { Label10->SetMouseIcon(icon); });
+  ResumeNext([&] { Label11->SetMouseIcon(icon); });
+  ResumeNext([&] { Image6->SetMouseIcon(icon); });
+  ResumeNext([&] { Image7->SetMouseIcon(icon); });
+  ResumeNext([&] { Image8->SetMouseIcon(icon); });
   ResumeNext([&] { platform::DoEvents(); });
   ResumeNext([&] { ShapeWindow(); });
   // The folder, the drive and the folder again: the drive list's Change moves
