@@ -336,10 +336,15 @@ hover_and_colour_checks() {
   echo "an export on that background"
   click_window_at 40 189 && sleep 0.3 && timeout 5 xdotool key Down  # the second file of the file list
   sleep 0.5
+  local before
+  before=$(requests)
   click_window_at 433 171
   local output="$program_folder/fond"
   written() { [[ -f "$output/fond (2vues).bmp" ]]; }
   wait_until 10 written
+  # The opener is started on its own after the strip is written: wait for its record.
+  opener_answered() { (($(requests) > before)); }
+  wait_until 5 opener_answered
   check "the frame bitmap's own half and its background" "FF0000 E1FFF5" \
     "$(pixels "$output/fond 000.bmp" 5,5 30,5 | paste -sd ' ')"
   check "the strip's frames and their background" "FF0000 E1FFF5 E1FFF5 0000FF" \
